@@ -1,0 +1,56 @@
+#include "cliscreen.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+namespace tavix {
+
+void CliScreen::echo(const std::string& line) {
+  if (!quiet) out_ << line << '\n' << std::flush;
+}
+
+void CliScreen::finish() {
+  while (echoed_ < progress_.size()) echo(progress_[echoed_++]);
+}
+
+void CliScreen::replaceprogressline(int i, const std::string& text) {
+  progress_[static_cast<std::size_t>(i)] = text;
+}
+
+int CliScreen::appendprogressline(const std::string& text) {
+  // Every line before the new one is complete now.
+  while (echoed_ < progress_.size()) echo(progress_[echoed_++]);
+  progress_.push_back(text);
+  return static_cast<int>(progress_.size()) - 1;
+}
+
+bool CliScreen::message(const std::string& text) {
+  err_ << text << '\n' << std::flush;
+  return true;
+}
+
+bool CliScreen::confirm(const std::string& text) {
+  finish();
+  err_ << text;
+  switch (answer) {
+    case Answer::kYes:
+      err_ << " [y/N] y\n" << std::flush;
+      return true;
+    case Answer::kNo:
+      err_ << " [y/N] n\n" << std::flush;
+      return false;
+    case Answer::kAsk:
+      break;
+  }
+  if (!::isatty(STDIN_FILENO)) {
+    err_ << " [y/N] n (no terminal)\n" << std::flush;
+    return false;
+  }
+  err_ << " [y/N] " << std::flush;
+  std::string reply;
+  if (!std::getline(std::cin, reply)) return false;
+  return reply == "y" || reply == "Y" || reply == "yes" || reply == "Yes" || reply == "YES";
+}
+
+}  // namespace tavix

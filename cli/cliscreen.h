@@ -1,0 +1,60 @@
+// The screen of tavix-cli: the file list from the arguments, the option boxes
+// from the options, the progress log echoed to standard output line by line
+// as each line is completed, message boxes on standard error.
+#ifndef TAVIX_CLI_CLISCREEN_H_
+#define TAVIX_CLI_CLISCREEN_H_
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/screen.h"
+
+namespace tavix {
+
+// How questions (OK / Cancel) are answered.
+enum class Answer { kAsk, kYes, kNo };
+
+class CliScreen final : public Screen {
+ public:
+  CliScreen(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+  // Setup by the command before the run.
+  std::vector<std::string> files;
+  std::array<bool, 16> boxes{};
+  bool quiet = false;
+  Answer answer = Answer::kAsk;
+  std::string resultslabel;
+
+  void setbox(Box box, bool on) { boxes[static_cast<std::size_t>(box)] = on; }
+
+  // Writes the last progress line if it was not written yet; call at the end.
+  void finish();
+  // Whether every write to standard output succeeded so far.
+  bool outputgood() const { return static_cast<bool>(out_); }
+
+  int filelinecount() const override { return static_cast<int>(files.size()); }
+  std::string fileline(int i) const override { return files[static_cast<std::size_t>(i)]; }
+  void deletefileline(int i) override { files.erase(files.begin() + i); }
+  bool checked(Box box) const override { return boxes[static_cast<std::size_t>(box)]; }
+  void setresultslabel(const std::string& text) override { resultslabel = text; }
+  int progresslinecount() const override { return static_cast<int>(progress_.size()); }
+  std::string progressline(int i) const override { return progress_[static_cast<std::size_t>(i)]; }
+  void replaceprogressline(int i, const std::string& text) override;
+  int appendprogressline(const std::string& text) override;
+  bool message(const std::string& text) override;
+  bool confirm(const std::string& text) override;
+
+ private:
+  void echo(const std::string& line);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  std::vector<std::string> progress_;
+  std::size_t echoed_ = 0;  // progress lines written to out_ so far
+};
+
+}  // namespace tavix
+
+#endif  // TAVIX_CLI_CLISCREEN_H_

@@ -1,0 +1,27 @@
+// The commands of tavix-cli. Each parses its own arguments (argv after the
+// command word) and returns the exit status: 0 done, 1 could not do its work
+// (or a file error), 2 usage error, 3 the node store's fatal error.
+#ifndef TAVIX_CLI_COMMANDS_H_
+#define TAVIX_CLI_COMMANDS_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+inline constexpr const char* kProgramName = "tavix-cli";
+
+int profilecommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int headwordscommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Writes the usage error line and "Try 'tavix-cli --help'" to err; returns 2.
+int usageerror(std::ostream& err, const std::string& message);
+
+// The text of --help.
+[[nodiscard]] std::string helptext();
+
+}  // namespace tavix
+
+#endif  // TAVIX_CLI_COMMANDS_H_

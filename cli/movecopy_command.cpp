@@ -1,0 +1,10 @@
+#include "commands.h"
+
+namespace tavix {
+
+int movecopycommand(const std::vector<std::string>& /*args*/, std::ostream& /*out*/, std::ostream& err) {
+  err << kProgramName << ": this command is not built yet\n";
+  return 1;
+}
+
+}  // namespace tavix

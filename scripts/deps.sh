@@ -1,0 +1,28 @@
+# Installs the Debian packages the project needs, only those that are missing.
+# Sourced by run.sh and test.sh.
+TAVIX_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
+                qt6-base-dev python3)
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${TAVIX_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+configure_build() {
+  # configure_build DIR [cmake options...]
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
