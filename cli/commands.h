@@ -19,8 +19,11 @@ int headwordscommand(const std::vector<std::string>& args, std::ostream& out, st
 // Writes the usage error line and "Try 'tavix-cli --help'" to err; returns 2.
 int usageerror(std::ostream& err, const std::string& message);
 
-// The text of --help.
+// The text of --help: the synopsis, then each command's part.
 [[nodiscard]] std::string helptext();
+[[nodiscard]] std::string profilehelp();
+[[nodiscard]] std::string movecopyhelp();
+[[nodiscard]] std::string headwordshelp();
 
 }  // namespace tavix
 

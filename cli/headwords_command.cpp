@@ -7,4 +7,6 @@ int headwordscommand(const std::vector<std::string>& /*args*/, std::ostream& /*o
   return 1;
 }
 
+std::string headwordshelp() { return {}; }
+
 }  // namespace tavix

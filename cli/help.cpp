@@ -6,7 +6,11 @@ std::string helptext() {
   return "Usage: tavix-cli profile [OPTIONS] FILE...\n"
          "       tavix-cli move-copy [OPTIONS]\n"
          "       tavix-cli headwords [OPTIONS]\n"
-         "       tavix-cli --help | --version\n";
+         "       tavix-cli --help | --version\n"
+         "\n"
+         "Profiles the vocabulary of plain-text files against the graded base word lists\n"
+         "BASEWRD1.txt, BASEWRD2.txt, ... of the current directory, and edits those lists.\n" +
+         profilehelp() + movecopyhelp() + headwordshelp();
 }
 
 }  // namespace tavix

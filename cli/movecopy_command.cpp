@@ -7,4 +7,6 @@ int movecopycommand(const std::vector<std::string>& /*args*/, std::ostream& /*ou
   return 1;
 }
 
+std::string movecopyhelp() { return {}; }
+
 }  // namespace tavix

@@ -7,4 +7,6 @@ int profilecommand(const std::vector<std::string>& /*args*/, std::ostream& /*out
   return 1;
 }
 
+std::string profilehelp() { return {}; }
+
 }  // namespace tavix
