@@ -1,0 +1,74 @@
+// The Move/Copy Basewords dialog: the controls of the sentence "Copy
+// <source> words <comparison> <number> to file <target>" and the options of
+// the move. OK runs movecopybasewords (src/tools/movecopy.h) and closes the
+// dialog; a file error is shown and the dialog stays open.
+#ifndef TAVIX_GUI_MOVECOPYDIALOG_H_
+#define TAVIX_GUI_MOVECOPYDIALOG_H_
+
+#include <QDialog>
+#include <exception>
+#include <initializer_list>
+
+#include "app/runstate.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TFormCopyHeadwords final : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Builds the dialog in its start state; rs outlives it. Every control
+  // carries its control name as its objectName.
+  TFormCopyHeadwords(tavix::RunState& rs, QWidget* parent = nullptr);
+
+ private slots:
+  void CopyOKClick();
+  void CopyCancelClick();
+
+ private:
+  void createcontrols();
+  void placecontrols();
+
+  tavix::RunState& rs_;
+
+  QLabel* Title;
+  QLabel* text0;
+  QLineEdit* FileCopyFrom;
+  QLabel* text1;
+  QRadioButton* greater_than;
+  QRadioButton* equal_to;
+  QRadioButton* less_than;
+  QGroupBox* RadioGroup1;
+  QLineEdit* FilterNum;
+  QLabel* text2;
+  QLineEdit* FileCopyTo;
+  QCheckBox* Copy_Words;
+  QCheckBox* headwrds_only;
+  QCheckBox* usefamilytotal;
+  QCheckBox* appendtofile;
+  QPushButton* CopyOK;
+  QPushButton* CopyCancel;
+};
+
+// A control's place in a tool dialog: left, top, width, height. A size of 0
+// takes the control's own, and no control but an edit box gets narrower than
+// its text needs.
+struct ControlPlace {
+  QWidget* widget;
+  int left, top, width, height;
+};
+
+// Puts every control at its place; returns the right edge of the rightmost.
+int placetable(std::initializer_list<ControlPlace> places);
+
+// Shows the error that ended a tool's OK click (a FileError names the file
+// and the reason) in a message box over dialog; used by both tool dialogs,
+// which stay open afterwards.
+void showtoolerror(QWidget* dialog, const std::exception& error);
+
+#endif  // TAVIX_GUI_MOVECOPYDIALOG_H_

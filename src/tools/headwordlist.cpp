@@ -1,0 +1,62 @@
+#include "tools/headwordlist.h"
+
+#include <algorithm>
+
+#include "app/progresslog.h"
+#include "app/textfile.h"
+#include "app/textutil.h"
+#include "tools/toolfiles.h"
+
+namespace tavix {
+namespace {
+
+constexpr std::size_t kLineLimit = 255;  // characters of a source line that are read
+constexpr std::size_t kWordLimit = 30;
+
+bool ismark(char c) { return c == '\t' || c == ' ' || c == '*'; }
+
+}  // namespace
+
+bool parsewordline(std::string_view line, std::string& word) {
+  std::size_t i = 0;
+  const bool member = !line.empty() && ismark(line[0]);
+  if (member) {
+    while (i < line.size() && ismark(line[i])) ++i;
+  }
+  std::size_t end = i;
+  while (end < line.size() && (line[end] < '0' || line[end] > '9')) ++end;
+  std::string_view w = line.substr(i, std::min(end - i, kWordLimit));
+  while (!w.empty() && static_cast<unsigned char>(w.back()) <= 32) w.remove_suffix(1);
+  word.assign(w);
+  uppercase(word);
+  return member;
+}
+
+bool makeheadwordlist(RunState& rs, const HeadwordSettings& settings) {
+  ToolFiles files;
+  if (!checktoolfiles(rs, settings.from, settings.to, files)) return false;
+  TextReader source(files.sourcefile);
+  TextWriter target;
+  openforappend(target, files.targetfile);
+  int32_t written = 0;
+  std::string line;
+  std::string word;
+  while (source.readline(line)) {
+    if (line.size() > kLineLimit) line.resize(kLineLimit);
+    if (line.empty() || line[0] == '#') continue;
+    if (parsewordline(line, word) || word.empty()) continue;
+    target.writeline(word);
+    ++written;
+  }
+  target.close();
+  source.close();
+
+  std::string text = "Wrote ";
+  appendint(text, written);
+  text += " Headwords to file ";
+  text += files.targetname;
+  logline(rs, "", text, 1);
+  return true;
+}
+
+}  // namespace tavix

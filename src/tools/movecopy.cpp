@@ -1,0 +1,123 @@
+#include "tools/movecopy.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/filenames.h"
+#include "app/progresslog.h"
+#include "app/textfile.h"
+#include "app/textutil.h"
+#include "baselists/baselistformat.h"
+#include "scan/chartable.h"
+#include "tools/toolfiles.h"
+
+namespace tavix {
+namespace {
+
+// Appends an entry line in the form of the list files: "WORD count".
+void appendentry(std::string& block, const std::string& word, int32_t count) {
+  block.append(word);
+  block.push_back(' ');
+  appendint(block, count);
+  block.append("\r\n");
+}
+
+// Takes the lines of a moved family, [start, end), out of lines; empty lines
+// and lines starting with "#" stay in their place. Returns the index after
+// the lines that stayed.
+std::size_t removefamily(std::vector<std::string>& lines, std::size_t start, std::size_t end) {
+  std::size_t kept = start;
+  for (std::size_t i = start; i < end; ++i) {
+    if (lines[i].empty() || lines[i][0] == '#') {
+      if (kept != i) lines[kept] = std::move(lines[i]);
+      ++kept;
+    }
+  }
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(kept),
+              lines.begin() + static_cast<std::ptrdiff_t>(end));
+  return kept;
+}
+
+}  // namespace
+
+bool passes(Compare compare, int64_t v, int32_t limit) {
+  switch (compare) {
+    case Compare::greater_than:
+      return v > limit;
+    case Compare::less_than:
+      return v < limit;
+    case Compare::equal_to:
+      break;
+  }
+  return v == limit;
+}
+
+int32_t limitvalue(const std::string& text) {
+  int32_t limit = 0;
+  if (!parseint32(text, limit)) limit = 0;
+  return limit;
+}
+
+bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
+  loadchartable(rs);
+  const int32_t limit = limitvalue(settings.limit);
+  ToolFiles files;
+  if (!checktoolfiles(rs, settings.from, settings.to, files)) return false;
+  const bool move = !settings.Copy_Words && !settings.headwrds_only;
+
+  // The source is read whole before the target is touched.
+  std::vector<std::string> lines = readalllines(files.sourcefile);
+  TextWriter target;
+  if (settings.appendtofile) {
+    openforappend(target, files.targetfile);
+  } else {
+    target.open(files.targetfile, TextWriter::Mode::kCreate);
+  }
+
+  int32_t families = 0;
+  int32_t written = 0;
+  std::size_t position = 0;
+  std::string word;
+  int32_t count = 0;
+  std::string block;  // the family's lines in target form
+  while (position < lines.size() && readheadword(rs, lines, position, word, count)) {
+    const std::size_t start = position - 1;
+    ++families;
+    block.clear();
+    appendentry(block, word, count);
+    const std::size_t headwordlength = block.size();
+    // The sum is kept in 64 bits: the counts of a large family may add up to
+    // more than a 32-bit count holds.
+    int64_t total = count;
+    bool selected = !settings.usefamilytotal && passes(settings.compare, count, limit);
+    while (readmember(rs, lines, position, word, count)) {
+      total += count;
+      block.push_back('\t');
+      appendentry(block, word, count);
+      if (!settings.usefamilytotal && passes(settings.compare, count, limit)) selected = true;
+    }
+    if (settings.usefamilytotal) selected = passes(settings.compare, total, limit);
+    if (!selected) continue;
+    ++written;
+    target.write(settings.headwrds_only ? std::string_view(block).substr(0, headwordlength)
+                                        : std::string_view(block));
+    if (move) position = removefamily(lines, start, position);
+  }
+  target.close();
+
+  // A move rewrites the source, moved families or not, and ends it with one
+  // more empty line.
+  if (move) replacefile(files.sourcefile, lines, 1);
+
+  std::string text = "Wrote ";
+  appendint(text, written);
+  text += " families out of ";
+  appendint(text, families);
+  text += " to file ";
+  text += files.targetname;
+  logline(rs, "", text, 1);
+  return true;
+}
+
+}  // namespace tavix

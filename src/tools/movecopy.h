@@ -1,0 +1,58 @@
+// Move/Copy basewords: takes the word families of one base list file whose
+// counts pass a test against a limit and moves or copies them into another
+// list file.
+#ifndef TAVIX_TOOLS_MOVECOPY_H_
+#define TAVIX_TOOLS_MOVECOPY_H_
+
+#include <cstdint>
+#include <string>
+
+#include "app/runstate.h"
+
+namespace tavix {
+
+// The comparison of a count against the limit (the dialog's radio buttons).
+enum class Compare { greater_than, equal_to, less_than };
+
+// The dialog's controls as the tool reads them; defaults are its start state.
+struct MoveCopySettings {
+  std::string from = "basewrd1";  // FileCopyFrom: source name without ".txt"
+  std::string to = "basewrd4";    // FileCopyTo: target name without ".txt"
+  Compare compare = Compare::equal_to;
+  std::string limit = "0";        // FilterNum: text, read by parseint32 (bad text: 0)
+  bool Copy_Words = false;        // copy instead of move
+  bool headwrds_only = false;     // write headword lines only; source untouched
+  bool usefamilytotal = false;    // test the family's sum instead of each word
+  bool appendtofile = true;       // append to an existing target instead of replacing it
+};
+
+// Whether count v passes the test against limit.
+[[nodiscard]] bool passes(Compare compare, int64_t v, int32_t limit);
+
+// The limit text converted as the dialog converts it: the whole text by
+// parseint32's rules; text that does not convert gives 0.
+[[nodiscard]] int32_t limitvalue(const std::string& text);
+
+// The whole work of the OK button. Loads the character classes; reads the
+// source rs.progdir + from + ".txt" as a base list; writes every selected
+// family (headword line "WORD count", member lines tab + "WORD count"; only
+// the headword line with headwrds_only) to rs.progdir + to + ".txt", appended
+// when that file exists and appendtofile is on, else into a new empty file.
+// A move (Copy_Words and headwrds_only both off) rewrites the source without
+// the selected families: blank lines and lines starting with "#" inside a
+// moved family's span stay, then one extra empty line ends the file. The
+// rewrite goes through a temporary file renamed over the source, so the
+// source is either the old or the new file, never a partial one.
+// Both names are looked up in rs.progdir without regard to case.
+// Logs parser messages, then "Wrote N families out of M to file " + target
+// name with one empty line.
+// Returns false, touching no file, when the source does not exist ("...
+// doesn't exist!" under "ERROR") or names the same file as the target
+// ("Source and target are the same file: ..." under "ERROR").
+// Throws FileError when a file cannot be read or written; the source stays
+// intact then.
+bool movecopybasewords(RunState& rs, const MoveCopySettings& settings);
+
+}  // namespace tavix
+
+#endif  // TAVIX_TOOLS_MOVECOPY_H_
