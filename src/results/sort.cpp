@@ -1,9 +1,107 @@
-// Placeholder until the sort lands.
 #include "results/sort.h"
-#include <stdexcept>
+
+#include <utility>
+#include <vector>
+
+#include "store/nodestore.h"
+
 namespace tavix {
-int32_t noderange(const TWordNode&, int32_t, bool) { throw std::logic_error("not built yet"); }
-Order comparefreq(const TWordNode&, const TWordNode&) { throw std::logic_error("not built yet"); }
-Order comparerange(const TWordNode&, const TWordNode&, int32_t, bool) { throw std::logic_error("not built yet"); }
-void sortnodes(RunState&, int32_t, int32_t, SortKey, bool) { throw std::logic_error("not built yet"); }
+
+namespace {
+
+// Left parts of at most this many records go to insertion_sort.
+constexpr int32_t kInsertionLimit = 20;
+
+Order orderof(int32_t keya, int32_t keyb, const TWordNode& a, const TWordNode& b) {
+  if (keya < keyb) return Order::kAfter;
+  if (keya > keyb) return Order::kBefore;
+  const int c = comparewords(a.wordview(), b.wordview());
+  if (c > 0) return Order::kAfter;
+  if (c < 0) return Order::kBefore;
+  return Order::kEqual;
+}
+
+}  // namespace
+
+int32_t noderange(const TWordNode& node, int32_t filecount, bool batch) {
+  if (batch) return node.slot(1) > 0 ? 1 : 0;
+  const int32_t last = filecount < kFileSlots ? filecount : kFileSlots;
+  int32_t range = 0;
+  for (int k = 1; k <= last; ++k) {
+    if (node.slot(k) > 0) ++range;
+  }
+  return range;
+}
+
+Order comparefreq(const TWordNode& a, const TWordNode& b) {
+  return orderof(a.freq, b.freq, a, b);
+}
+
+Order comparerange(const TWordNode& a, const TWordNode& b, int32_t filecount, bool batch) {
+  return orderof(noderange(a, filecount, batch), noderange(b, filecount, batch), a, b);
+}
+
+void insertion_sort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order) {
+  if (hi - lo < 1) return;
+  TWordNode inserted;
+  TWordNode work;
+  for (int32_t p = hi - 1; p >= lo; --p) {
+    readnode(rs, p, inserted, "insertion_sort");
+    int32_t k = p + 1;
+    while (k <= hi) {
+      readnode(rs, k, work, "insertion sort");
+      if (!order.after(inserted, work)) break;
+      writenode(rs, k - 1, work);
+      ++k;
+      writenode(rs, k - 1, inserted);
+    }
+  }
+}
+
+void quicksort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order) {
+  // Right parts waiting while a left part is sorted, innermost last.
+  std::vector<std::pair<int32_t, int32_t>> waiting;
+  TWordNode pivot;
+  TWordNode work;
+  for (;;) {
+    while (hi > lo) {
+      readnode(rs, lo, pivot, "quicksort");
+      int32_t i = lo;  // the hole
+      int32_t j = hi;
+      while (j > i) {
+        // Stops at the latest at the hole's left neighbour or the pivot's copy.
+        readnode(rs, j, work, "quicksort");
+        while (order.after(work, pivot)) {
+          --j;
+          readnode(rs, j, work, "quicksort");
+        }
+        writenode(rs, i, work);
+        readnode(rs, i, work, "quicksort");
+        while (j > i && !order.after(work, pivot)) {
+          ++i;
+          readnode(rs, i, work, "quicksort");
+        }
+        writenode(rs, j, work);
+      }
+      writenode(rs, i, pivot);
+      if (i - lo <= kInsertionLimit) {
+        insertion_sort(rs, lo, i - 1, order);
+        lo = i + 1;
+      } else {
+        if (hi > i + 1) waiting.emplace_back(i + 1, hi);
+        hi = i - 1;
+      }
+    }
+    if (waiting.empty()) return;
+    lo = waiting.back().first;
+    hi = waiting.back().second;
+    waiting.pop_back();
+  }
+}
+
+void sortnodes(RunState& rs, int32_t lo, int32_t hi, SortKey key, bool batch) {
+  const SortOrder order{key, rs.filecount, batch};
+  quicksort(rs, lo, hi, order);
+}
+
 }  // namespace tavix

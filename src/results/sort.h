@@ -1,4 +1,10 @@
 // Sorting the node store in place by frequency or range, ties by word.
+//
+// The sort permutes the TWordNode records themselves, by node number, through
+// readnode/writenode (memory pages and tree.dvp alike). Every transfer is
+// counted by the store and printed in the statistics, so the exact sequence of
+// reads and writes below is part of the results file. After a sort the left and
+// right links no longer describe the trees: no tree walk or lookup may follow.
 #ifndef TAVIX_RESULTS_SORT_H_
 #define TAVIX_RESULTS_SORT_H_
 
@@ -9,20 +15,54 @@
 
 namespace tavix {
 
+// Result of a comparison: a goes before b, equal (same key, same word), or a
+// goes after b. The sort only asks whether the result is kAfter.
 enum class Order { kBefore, kEqual, kAfter };
 enum class SortKey { kFreq, kRange };
 
-// The range of a node: slots 1..filecount (at most 64) above 0; in batch mode
-// 1 when slot 1 is above 0.
+// The range of a node: the number of slots 1..filecount (at most 64) of
+// filefreq above 0; in batch mode 1 when slot 1 is above 0, else 0. The stored
+// range field is never read.
 [[nodiscard]] int32_t noderange(const TWordNode& node, int32_t filecount, bool batch);
 
+// Descending by freq (a family node's freq is its headword's own count), ties
+// ascending by word (comparewords).
 [[nodiscard]] Order comparefreq(const TWordNode& a, const TWordNode& b);
+// Descending by noderange(filecount, batch), ties ascending by word.
 [[nodiscard]] Order comparerange(const TWordNode& a, const TWordNode& b, int32_t filecount,
                                  bool batch);
 
-// Sorts node numbers lo..hi in place (quicksort with insertion_sort for left
-// parts of at most 20 records). batch: the BatchFiles box.
+// The comparator in force for one sort, chosen once.
+struct SortOrder {
+  SortKey key = SortKey::kFreq;
+  int32_t filecount = 0;
+  bool batch = false;
+
+  // True when a goes after b.
+  [[nodiscard]] bool after(const TWordNode& a, const TWordNode& b) const {
+    return (key == SortKey::kRange ? comparerange(a, b, filecount, batch) : comparefreq(a, b)) ==
+           Order::kAfter;
+  }
+};
+
+// Sorts node numbers lo..hi in place: quicksort(lo, hi) with the comparator
+// for key (range taken over rs.filecount; batch: the BatchFiles box).
+// Requires 1 <= lo and hi <= nodecount (or hi < lo: nothing happens).
 void sortnodes(RunState& rs, int32_t lo, int32_t hi, SortKey key, bool batch);
+
+// Quicksort with the first record as pivot, a hole-moving partition, left
+// parts of at most 20 records handed to insertion_sort and larger left parts
+// partitioned again before the right part; right parts are partitioned down to
+// single records. Reads name "quicksort". The partitions of left parts run in
+// the order of the classic recursion, kept on a small heap stack, so no input
+// can exhaust the call stack.
+void quicksort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order);
+
+// Straight insertion growing a sorted tail from hi down to lo. The record being
+// inserted is read as "insertion_sort", the records it is compared with as
+// "insertion sort"; each step moves one record down and writes the inserted
+// record at its current place.
+void insertion_sort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order);
 
 }  // namespace tavix
 
