@@ -30,21 +30,37 @@ class NodeFatalError final : public std::runtime_error {
 // (empty) in the current directory; nodecount, depth and the four transfer
 // counters := 0; both grown flags false; every root -1; blanknode set up;
 // page 0 allocated and filled with blanknode; toppage 0; cachelimit 179999.
-// Throws FileError.
+// Pages above 0 left from an earlier run are released. Throws FileError when
+// the old tree.dvp cannot be closed or the new one cannot be created.
 void storereset(RunState& rs);
 
-// Logs "whereami: " + whereami + "list_ptr: " + n + "depth: " + depth under
-// "ERROR", closes the results file and throws NodeFatalError.
+// The fatal node error: logs "whereami: " + whereami + "list_ptr: " + n +
+// "depth: " + depth (no separators) under "ERROR" with no blank line, closes
+// the results file if open (keeping what was written; close errors ignored;
+// resultsopen := false) and throws NodeFatalError with that message.
+// tree.dvp and the pages are left as they are.
 [[noreturn]] void nodefatal(RunState& rs, const char* whereami, int32_t n);
 
-// Out-of-line halves of readnode/writenode for the overflow file.
+// Out-of-line halves of readnode/writenode for the overflow file: record
+// n - cachelimit of tree.dvp, one positioned read or write on rs.treefd.
+// readdisknode fails fatally for n above nodecount; both throw FileError
+// ("read"/"write", "tree.dvp") on an error or a short transfer.
 void readdisknode(RunState& rs, int32_t n, TWordNode& dest, const char* whereami);
 void writedisknode(RunState& rs, int32_t n, const TWordNode& node);
-// Allocates page p (p == toppage + 1) for writenode.
+// Allocates page p (0 <= p < 60) for writenode unless it is already there,
+// fills it with blanknode and raises toppage to p.
 void allocatepage(RunState& rs, int32_t p);
 
-// Copies node n into dest. Reading -1, an unallocated page, or an overflow
-// number above nodecount is the fatal node error.
+// Adds 1 to a 32-bit run counter, wrapping past 2147483647 to the lowest
+// value as the printed 32-bit counters do (never undefined behaviour).
+inline void bumpcounter(int32_t& counter) {
+  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
+}
+
+// Copies node n into dest and counts one cache read (n <= cachelimit) or one
+// disk read. Reading a negative number, a node on a page never allocated, or
+// an overflow number above nodecount is the fatal node error (whereami names
+// the caller). A failing read of tree.dvp throws FileError.
 inline void readnode(RunState& rs, int32_t n, TWordNode& dest, const char* whereami) {
   if (n > rs.cachelimit) {
     readdisknode(rs, n, dest, whereami);
@@ -56,29 +72,38 @@ inline void readnode(RunState& rs, int32_t n, TWordNode& dest, const char* where
     nodefatal(rs, whereami, n);
   }
   std::memcpy(&dest, &rs.pages[static_cast<std::size_t>(p)][n % kPageNodes], sizeof dest);
-  ++rs.cachereads;
+  bumpcounter(rs.cachereads);
 }
 
-// Stores a copy of node as node n (1..nodecount), with nodenum set to n.
+// Stores a copy of node as node n (requires 1 <= n <= nodecount), with
+// nodenum set to n, and counts one cache write or one disk write. The first
+// write into a page allocates it. A negative n is the fatal node error
+// ("writenode"), never a write outside the pages. A failing write of tree.dvp
+// throws FileError.
 inline void writenode(RunState& rs, int32_t n, const TWordNode& node) {
   if (n > rs.cachelimit) {
     writedisknode(rs, n, node);
     return;
   }
+  if (n < 0) nodefatal(rs, "writenode", n);
   const int32_t p = n / kPageNodes;
-  if (p > rs.toppage || rs.pages.empty() || !rs.pages[static_cast<std::size_t>(p)]) {
+  if (p > rs.toppage || p >= static_cast<int32_t>(rs.pages.size()) ||
+      !rs.pages[static_cast<std::size_t>(p)]) {
     allocatepage(rs, p);
   }
   TWordNode& slot = rs.pages[static_cast<std::size_t>(p)][n % kPageNodes];
   std::memcpy(&slot, &node, sizeof slot);
   slot.nodenum = n;
-  ++rs.cachewrites;
+  bumpcounter(rs.cachewrites);
 }
 
-// Gives back every memory page and sets toppage to 0.
+// Gives back every memory page and sets toppage to 0; any readnode of a
+// memory node after it is the fatal node error until the next storereset.
 void releasepages(RunState& rs);
 
-// Closes tree.dvp (if open) and deletes it. Throws FileError on a failed close.
+// Closes tree.dvp if open (treefd -1, treeopen false) and deletes the file
+// tree.dvp of the current directory if it exists. Throws FileError on a
+// failed close or delete (the file is still deleted after a failed close).
 void closetree(RunState& rs);
 
 }  // namespace tavix

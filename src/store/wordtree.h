@@ -14,8 +14,13 @@ namespace tavix {
 // current slot 1) or one more in freq and the current slot (filefreq slot
 // rs.filecount, or slot 1 with BatchFiles on). root may change; grown is set
 // on every return. The exact sequence of node reads and writes is that of the
-// recursive AVL insertion (the statistics print the counts).
-// batch: the BatchFiles box as it stands.
+// recursive AVL insertion (the statistics print the counts); depth counts
+// the calls; a new node adds 1 to nodecount, uniquewords and othertypes.
+// batch: the BatchFiles box as it stands. Without it a filecount outside
+// 1..64 counts the word in freq only (a node has 64 file slots). A word
+// longer than 30 characters is counted by its first 30.
+// Requires: no node copy held by the caller across the call. A broken link
+// is the fatal node error ("addtowrdlist").
 void addtowrdlist(RunState& rs, int32_t& root, std::string_view word, bool& grown, bool batch);
 
 }  // namespace tavix

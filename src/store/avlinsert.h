@@ -1,0 +1,159 @@
+// The AVL insertion shared by the word trees and the family trees: one node
+// copy per level, every change written back with writenode, the node reads
+// and writes in the order whose counts the statistics print.
+#ifndef TAVIX_STORE_AVLINSERT_H_
+#define TAVIX_STORE_AVLINSERT_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/runstate.h"
+#include "store/nodestore.h"
+#include "store/wordnode.h"
+
+namespace tavix {
+
+// x + 1 in 32 bits, wrapping like the run counters (see bumpcounter).
+[[nodiscard]] inline int32_t plusone(int32_t x) {
+  return static_cast<int32_t>(static_cast<uint32_t>(x) + 1u);
+}
+
+// Left rebalance of the node held in n (number root), whose left subtree is
+// two levels higher than its right one: a single or double rotation, then the
+// new subtree root is read again, its balance set to 0 and written. root
+// becomes the new subtree root; grown := false.
+inline void leftbalance(RunState& rs, int32_t& root, TWordNode& n, bool& grown,
+                        const char* whereami) {
+  const int32_t p1 = n.left;
+  TWordNode a;
+  readnode(rs, p1, a, whereami);
+  if (a.bal == -1) {
+    n.left = a.right;
+    a.right = root;
+    n.bal = 0;
+    writenode(rs, root, n);
+    root = p1;
+    writenode(rs, p1, a);
+  } else {
+    const int32_t p2 = a.right;
+    TWordNode b;
+    readnode(rs, p2, b, whereami);
+    a.right = b.left;
+    b.left = p1;
+    n.left = b.right;
+    b.right = root;
+    n.bal = static_cast<int8_t>(b.bal == -1 ? 1 : 0);
+    a.bal = static_cast<int8_t>(b.bal == 1 ? -1 : 0);
+    writenode(rs, root, n);
+    writenode(rs, p1, a);
+    root = p2;
+    writenode(rs, p2, b);
+  }
+  readnode(rs, root, n, whereami);
+  n.bal = 0;
+  writenode(rs, root, n);
+  grown = false;
+}
+
+// The mirror of leftbalance for a right subtree two levels higher.
+inline void rightbalance(RunState& rs, int32_t& root, TWordNode& n, bool& grown,
+                         const char* whereami) {
+  const int32_t p1 = n.right;
+  TWordNode a;
+  readnode(rs, p1, a, whereami);
+  if (a.bal == 1) {
+    n.right = a.left;
+    a.left = root;
+    n.bal = 0;
+    writenode(rs, root, n);
+    root = p1;
+    writenode(rs, p1, a);
+  } else {
+    const int32_t p2 = a.left;
+    TWordNode b;
+    readnode(rs, p2, b, whereami);
+    a.left = b.right;
+    b.right = p1;
+    n.right = b.left;
+    b.left = root;
+    n.bal = static_cast<int8_t>(b.bal == 1 ? -1 : 0);
+    a.bal = static_cast<int8_t>(b.bal == -1 ? 1 : 0);
+    writenode(rs, root, n);
+    writenode(rs, p1, a);
+    root = p2;
+    writenode(rs, p2, b);
+  }
+  readnode(rs, root, n, whereami);
+  n.bal = 0;
+  writenode(rs, root, n);
+  grown = false;
+}
+
+// Inserts key into the tree at root (recursively; depth counts the calls).
+// A new entry: nodecount + 1 becomes its number, makenode(n) fills the copy n
+// and does the counting of a new entry (any nodenum, bal, left and right it
+// sets are overwritten), grown := true, and the node is written. An equal
+// key: onequal(n) deals with the node held in n and returns whether to write
+// it back; grown := false.
+// Requires: key of 0..30 characters; no node copy held by the caller across
+// the call.
+template <typename MakeNode, typename OnEqual>
+void avlinsert(RunState& rs, int32_t& root, std::string_view key, bool& grown, const char* whereami,
+               MakeNode& makenode, OnEqual& onequal) {
+  bumpcounter(rs.depth);
+  TWordNode n;
+  if (root == kNoNode) {
+    ++rs.nodecount;
+    root = rs.nodecount;
+    makenode(n);
+    n.nodenum = root;
+    n.bal = 0;
+    n.left = kNoNode;
+    n.right = kNoNode;
+    grown = true;
+    writenode(rs, root, n);
+    return;
+  }
+  readnode(rs, root, n, whereami);
+  const int order = comparewords(n.wordview(), key);
+  if (order > 0) {
+    int32_t child = n.left;
+    avlinsert(rs, child, key, grown, whereami, makenode, onequal);
+    n.left = child;
+    writenode(rs, root, n);
+    if (!grown) return;
+    if (n.bal == 1) {
+      n.bal = 0;
+      grown = false;
+      writenode(rs, root, n);
+    } else if (n.bal == 0) {
+      n.bal = -1;
+      writenode(rs, root, n);
+    } else {
+      leftbalance(rs, root, n, grown, whereami);
+    }
+  } else if (order < 0) {
+    int32_t child = n.right;
+    avlinsert(rs, child, key, grown, whereami, makenode, onequal);
+    n.right = child;
+    writenode(rs, root, n);
+    if (!grown) return;
+    if (n.bal == -1) {
+      n.bal = 0;
+      grown = false;
+      writenode(rs, root, n);
+    } else if (n.bal == 0) {
+      n.bal = 1;
+      writenode(rs, root, n);
+    } else {
+      rightbalance(rs, root, n, grown, whereami);
+    }
+  } else {
+    if (onequal(n)) writenode(rs, root, n);
+    grown = false;
+  }
+}
+
+}  // namespace tavix
+
+#endif  // TAVIX_STORE_AVLINSERT_H_

@@ -1,0 +1,126 @@
+// A fresh, reset node store in a temporary current directory, with helpers
+// to insert words and families and to look at nodes without counting.
+#ifndef TAVIX_TESTS_STORE_STOREFIXTURE_H_
+#define TAVIX_TESTS_STORE_STOREFIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/runstate.h"
+#include "store/famtree.h"
+#include "store/nodestore.h"
+#include "store/wordtree.h"
+#include "support/fakescreen.h"
+#include "support/tempdir.h"
+
+namespace tavix {
+
+// The four transfer counters at one moment.
+struct Transfers {
+  int32_t cachereads, cachewrites, diskreads, diskwrites;
+  static Transfers of(const RunState& rs) {
+    return {rs.cachereads, rs.cachewrites, rs.diskreads, rs.diskwrites};
+  }
+};
+
+// One insertion into a tree built from `before` (in that order), with the
+// node transfers and insert calls it costs, worked out by hand from the
+// insertion: a new word at level d + 1 costs d reads and d writes on its
+// path, one write of the new node, one write per ancestor whose balance
+// changes, and a rotation's own transfers (single: 2 reads, 3 writes;
+// double: 3 reads, 4 writes); a word already at level d costs d and d.
+struct InsertCost {
+  const char* name;
+  std::vector<std::string_view> before;
+  std::string_view word;
+  int32_t reads, writes, depth;
+};
+
+inline void PrintTo(const InsertCost& c, std::ostream* os) { *os << c.name; }
+
+inline const std::vector<InsertCost>& insertcosts() {
+  static const std::vector<InsertCost> table = {
+      {"FirstWord", {}, "AA", 0, 1, 1},
+      {"SecondWordRight", {"AA"}, "AB", 1, 3, 2},
+      {"SecondWordLeft", {"AB"}, "AA", 1, 3, 2},
+      {"SingleRotationLeft", {"AA", "AB"}, "AC", 4, 7, 3},
+      {"SingleRotationRight", {"AC", "AB"}, "AA", 4, 7, 3},
+      {"DoubleRotationLeftRight", {"AC", "AA"}, "AB", 5, 8, 3},
+      {"DoubleRotationRightLeft", {"AA", "AC"}, "AB", 5, 8, 3},
+      {"GrowsTwoAncestors", {"AA", "AB", "AC"}, "AD", 2, 5, 3},
+      {"RootBalanceBackToZero", {"AA", "AB", "AC", "AD"}, "A", 2, 5, 3},
+      {"DoubleRotationBelowRoot", {"AD", "AB", "AE", "AF"}, "AEE", 6, 9, 4},
+      {"RepeatAtLevel1", {"AA", "AB", "AC"}, "AB", 1, 1, 1},
+      {"RepeatAtLevel2", {"AA", "AB", "AC"}, "AC", 2, 2, 2},
+      {"RepeatAtLevel3", {"AA", "AB", "AC", "AD"}, "AD", 3, 3, 3},
+  };
+  return table;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  StoreTest() {
+    rs.filecount = 1;
+    storereset(rs);
+  }
+  ~StoreTest() override {
+    try {
+      closetree(rs);
+    } catch (...) {
+    }
+  }
+
+  // Counts one occurrence of word as the scanner does (depth := 0 first).
+  void addword(std::string_view word, bool batch = false) {
+    rs.depth = 0;
+    addtowrdlist(rs, rootfor(rs.wordroot, word), word, rs.wordgrown, batch);
+  }
+
+  // Inserts a family node for headword with the given list code and famfreq.
+  void addfamily(std::string_view headword, int32_t list = 100, int32_t famfreq = 1) {
+    TWordNode fam = rs.blanknode;
+    fam.setword(headword);
+    fam.list = list;
+    fam.freq = 0;
+    fam.famfreq = famfreq;
+    rs.depth = 0;
+    addtofamlist(rs, rootfor(rs.famroot, headword), fam, rs.famgrown);
+  }
+
+  // Node n as readnode gives it, leaving the counters as they were.
+  TWordNode peek(int32_t n) {
+    const Transfers before = Transfers::of(rs);
+    TWordNode node;
+    readnode(rs, n, node, "test");
+    rs.cachereads = before.cachereads;
+    rs.diskreads = before.diskreads;
+    return node;
+  }
+
+  std::string wordat(int32_t n) {
+    return n == kNoNode ? std::string("-") : std::string(peek(n).wordview());
+  }
+
+  // Sets the list code of word's node (as the loader does).
+  void setlist(std::string_view word, int32_t list) {
+    bool found = false;
+    TWordNode node;
+    checklist(rs, rootfor(rs.wordroot, word), word, found, node);
+    ASSERT_NE(node.nodenum, kNoNode) << word;
+    node.list = list;
+    writenode(rs, node.nodenum, node);
+  }
+
+  TempDir dir;
+  FakeScreen screen;
+  RunState rs{screen};
+};
+
+}  // namespace tavix
+
+#endif  // TAVIX_TESTS_STORE_STOREFIXTURE_H_
