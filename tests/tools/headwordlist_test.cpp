@@ -1,0 +1,129 @@
+#include "tools/headwordlist.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fakescreen.h"
+#include "support/tempdir.h"
+
+namespace tavix {
+namespace {
+
+struct LineCase {
+  std::string line;
+  std::string word;
+  bool member;
+};
+
+TEST(Parsewordline, ReadsTheWordBeforeTheFirstDigit) {
+  const LineCase cases[] = {
+      {"HOUSE 12", "HOUSE", false},
+      {"house", "HOUSE", false},
+      {"\thouses 3", "HOUSES", true},
+      {" housing", "HOUSING", true},
+      {"*ABLY 3", "ABLY", true},
+      {"\t * \tably", "ABLY", true},
+      {"\t*  ", "", true},
+      {"2nd 5", "", false},
+      {"ice cream 3", "ICE CREAM", false},
+      {"C# 4", "C#", false},
+      {"well-known, 7", "WELL-KNOWN,", false},
+      {"d\xE9j\xE0 vu 2", "D\xC9J\xC0 VU", false},
+      {std::string(35, 'a') + " 1", std::string(30, 'A'), false},
+      // Cut to 30 first, then the trailing blanks go.
+      {std::string(29, 'a') + "  bcd 1", std::string(29, 'A'), false},
+      {"word\t\x01 9", "WORD", false},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string word = "stale";
+    EXPECT_EQ(parsewordline(c.line, word), c.member);
+    EXPECT_EQ(word, c.word);
+  }
+}
+
+class MakeHeadwords : public ::testing::Test {
+ protected:
+  MakeHeadwords() : rs(screen) { rs.progdir = dir.path(); }
+
+  std::vector<std::string> wrote(int written) const {
+    return {" Wrote " + std::to_string(written) + " Headwords to file " + dir.path() +
+                "headwords.txt",
+            " "};
+  }
+
+  TempDir dir;
+  FakeScreen screen;
+  RunState rs;
+};
+
+TEST_F(MakeHeadwords, WritesOneLinePerHeadword) {
+  const std::string list = crlf({
+      "# comment",
+      "HOUSE 12",
+      "\tHOUSES 3",
+      "*ABLY 3",
+      " spaced",
+      "house",
+      "",
+      "2nd 5",
+      "ice cream 3",
+      "C# 4",
+      "long " + std::string(300, 'x'),  // read up to its first 255 characters
+      "NEXT",
+  });
+  dir.write("BASEWRD1.txt", list);
+  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  EXPECT_EQ(dir.read("headwords.txt"), crlf({"HOUSE", "HOUSE", "ICE CREAM", "C#",
+                                             "LONG " + std::string(25, 'X'), "NEXT"}));
+  EXPECT_EQ(screen.progress, wrote(6));
+  EXPECT_EQ(dir.read("BASEWRD1.txt"), list);
+}
+
+TEST_F(MakeHeadwords, SecondRunAppendsAgain) {
+  dir.write("basewrd1.txt", crlf({"ABLE", "\tABLY", "BACK 2"}));
+  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  EXPECT_EQ(dir.read("headwords.txt"), crlf({"ABLE", "BACK", "ABLE", "BACK"}));
+}
+
+TEST_F(MakeHeadwords, AppendsOnALineOfItsOwn) {
+  dir.write("basewrd1.txt", crlf({"ABLE"}));
+  dir.write("headwords.txt", "OLD");
+  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  EXPECT_EQ(dir.read("headwords.txt"), crlf({"OLD", "ABLE"}));
+}
+
+TEST_F(MakeHeadwords, NoHeadwordStillCreatesTheTarget) {
+  dir.write("basewrd1.txt", crlf({"# only", "\tMEMBER 1", "123"}));
+  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  EXPECT_TRUE(dir.exists("headwords.txt"));
+  EXPECT_EQ(dir.read("headwords.txt"), "");
+  EXPECT_EQ(screen.progress, wrote(0));
+}
+
+TEST_F(MakeHeadwords, RefusesAMissingSourceOrTheSourceAsTarget) {
+  struct Case {
+    const char* from;
+    const char* to;
+    std::string message;
+  };
+  dir.write("LIST.txt", crlf({"ABLE"}));
+  const Case cases[] = {
+      {"missing", "headwords", dir.path() + "missing.txtdoesn't exist!"},
+      {"list", "List", "Source and target are the same file: " + dir.path() + "List.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    screen.progress.clear();
+    HeadwordSettings settings;
+    settings.from = c.from;
+    settings.to = c.to;
+    EXPECT_FALSE(makeheadwordlist(rs, settings));
+    EXPECT_EQ(screen.progress, (std::vector<std::string>{"ERROR " + c.message, " "}));
+  }
+  EXPECT_FALSE(dir.exists("headwords.txt"));
+  EXPECT_EQ(dir.read("LIST.txt"), crlf({"ABLE"}));
+}
+
+}  // namespace
+}  // namespace tavix
