@@ -1,31 +1,92 @@
-// The results report that completes a run.
+// The results report that completes a run: the profile table, the summary
+// lines, the tables of ranges, the list sections, the elapsed time and the
+// statistics, written below the progress lines already in the results file.
 #ifndef TAVIX_RESULTS_REPORT_H_
 #define TAVIX_RESULTS_REPORT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/runstate.h"
 
 namespace tavix {
 
-// Completes a run: loads, updates and marks as the settings ask, sorts,
-// writes the whole results file, closes it (resultsopen false) and releases
-// the node pages. Requires the results file and the scratch file open.
+// Completes a run, in this order: loads the base lists (rs.baselistson; the
+// stop list applies when the UseStopList box is on), updates them
+// (rs.Udate_Basewords), marks the texts (rs.Mark_Texts), sorts the store when
+// the sortbyfreq or sortbyrange box is on (after adding a copy of blanknode
+// as node nodecount + 1), writes the profile head, takes the stop words out
+// (UseStopList box), writes the profile rows, logs the summary lines, writes
+// the list sections to the scratch file, the tables of ranges to the results
+// file, copies the scratch file after them (rs.tempwriter closed, rs.tempreader
+// left open on temp$$$.dvp of the current directory), logs the elapsed time,
+// writes the statistics and the closing lines, closes the results file
+// (resultsopen false) and releases the node pages.
+// Requires the results file open and the scratch file open for writing.
+// A FileError stops the report where it happened and rises to the caller.
 void writereport(RunState& rs);
 
-// Moves every word of code 66 that is in the stop list to code 65.
+// Every word node of code 66 whose word is in the stop list gets code 65 and
+// is written back; othertypes loses one and totaltokens its 64 per-file
+// counts. Reads name "process stop words".
 void processstopwords(RunState& rs);
 
-// value / total in per cent, two decimals rounded half up, right-aligned in 5
-// characters (" 0.00" when total is 0).
+// Writes the list sections to the scratch file: with rs.baselistson the type
+// sections of lists 1..3 (each when its setting and the Forms box are on) and,
+// with Forms, of lists 4..numlists; then "LIST OF FAMILY GROUPS" and the family
+// sections of lists 1..3 (each when its setting is on) and 4..numlists; with
+// rs.others the "Types Not Found In Any List" section.
+void writelistsections(RunState& rs);
+
+// Works out the profile figures: totalfamilies and totaltypes over lists
+// 1..numlists (plus othertypes), totaltokens less listtokens[65], othertokens.
+void computeprofile(RunState& rs);
+
+// value / total in per cent with two decimals, the exact decimal value rounded
+// half away from zero, right-aligned in width (a longer text is kept whole):
+// " 0.13" for 1 of 800, "14.38" for 23 of 160, "100.00" for all; " 0.00"
+// when total is 0.
 [[nodiscard]] std::string percenttext(int32_t value, int32_t total, std::size_t width = 5);
+// Appends percenttext(value, total, width) to out.
+void appendpercent(std::string& out, int32_t value, int32_t total, std::size_t width = 5);
 
 // Writes percenttext(value, total) into the results file without a line end.
 void writepercent(RunState& rs, int32_t value, int32_t total);
 
-// Bytes of heap memory in use (allocator's count).
+// Bytes of heap memory the program holds from its allocator right now.
 [[nodiscard]] std::size_t heapbytesinuse();
+
+// --- The lines of the results file, for the report and its tests ---
+
+// "WORD LIST", 16 blanks, "TOKENS/%", 13 blanks, "TYPES/%", 13 blanks, "FAMILIES".
+extern const char kProfileHead[];
+
+// The label of list n with its blanks: "one" + 20 blanks ... "ten" + 18
+// blanks; from 11 on the number + 18 blanks.
+[[nodiscard]] std::string listlabel(int32_t n);
+// The profile row of list n (label, tokens/percent, types/percent, families).
+[[nodiscard]] std::string listrow(const RunState& rs, int32_t n);
+// The "not in the lists" row.
+[[nodiscard]] std::string otherrow(const RunState& rs);
+// The "Total" row.
+[[nodiscard]] std::string totalrow(const RunState& rs);
+// "Number of BASEWRDn.txt types: " ... "  Number of BASEWRDn.txt families: ".
+[[nodiscard]] std::string summaryline(const RunState& rs, int32_t n);
+// "Types Found In Base List One" ... "Ten", then the number.
+[[nodiscard]] std::string typeheading(int32_t n);
+// "BASE ONE FAMILIES" ... with the blanks that fill 30 columns; from 11 on
+// "BASE " + n + "FAMILIES" + 15 blanks.
+[[nodiscard]] std::string famheading(int32_t n);
+// A row of a table of ranges: count (width 6), tab, "Words appear in ", r
+// (width 2), " input files".
+[[nodiscard]] std::string rangerow(int32_t count, int32_t r);
+// A statistics line: label padded to 38, value right-aligned in 12.
+[[nodiscard]] std::string statisticsline(std::string_view label, int64_t value);
+// A statistics line of megabytes: label padded to 38, bytes / 1048576 with two
+// decimals (as percenttext) in 12, " MB".
+[[nodiscard]] std::string megabyteline(std::string_view label, int64_t bytes);
 
 }  // namespace tavix
 

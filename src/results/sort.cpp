@@ -33,9 +33,7 @@ int32_t noderange(const TWordNode& node, int32_t filecount, bool batch) {
   return range;
 }
 
-Order comparefreq(const TWordNode& a, const TWordNode& b) {
-  return orderof(a.freq, b.freq, a, b);
-}
+Order comparefreq(const TWordNode& a, const TWordNode& b) { return orderof(a.freq, b.freq, a, b); }
 
 Order comparerange(const TWordNode& a, const TWordNode& b, int32_t filecount, bool batch) {
   return orderof(noderange(a, filecount, batch), noderange(b, filecount, batch), a, b);

@@ -42,7 +42,7 @@ TEST(CompareNodes, FrequencyThenWord) {
       {"ANT", 4, "ZOO", 5, Order::kAfter},
       {"ANT", 3, "BEE", 3, Order::kBefore},  // ties ascending by word
       {"BEE", 3, "ANT", 3, Order::kAfter},
-      {"AN", 3, "ANT", 3, Order::kBefore},   // the shorter word first
+      {"AN", 3, "ANT", 3, Order::kBefore},        // the shorter word first
       {"\xC9T\xC9", 3, "ZOO", 3, Order::kAfter},  // bytes compared unsigned
       {"ANT", 3, "ANT", 3, Order::kEqual},
   };
@@ -53,8 +53,8 @@ TEST(CompareNodes, FrequencyThenWord) {
 }
 
 TEST(CompareNodes, RangeFromTheSlotsOfTheFilesRead) {
-  const TWordNode two = makenode("ZOO", 1, 1, {3, 0, 4});     // files 1 and 3
-  const TWordNode one = makenode("ANT", 9, 1, {0, 7});        // file 2
+  const TWordNode two = makenode("ZOO", 1, 1, {3, 0, 4});      // files 1 and 3
+  const TWordNode one = makenode("ANT", 9, 1, {0, 7});         // file 2
   const TWordNode late = makenode("BEE", 1, 1, {0, 0, 0, 5});  // file 4 only
   EXPECT_EQ(noderange(two, 3, false), 2);
   EXPECT_EQ(noderange(late, 3, false), 0);  // slots past filecount are not read
@@ -66,7 +66,7 @@ TEST(CompareNodes, RangeFromTheSlotsOfTheFilesRead) {
 
   EXPECT_EQ(comparerange(two, one, 3, false), Order::kBefore);  // range 2 before 1
   EXPECT_EQ(comparerange(one, two, 3, false), Order::kAfter);
-  EXPECT_EQ(comparerange(two, late, 3, true), Order::kBefore);  // batch: range 1 vs 0
+  EXPECT_EQ(comparerange(two, late, 3, true), Order::kBefore);   // batch: range 1 vs 0
   EXPECT_EQ(comparerange(one, late, 3, false), Order::kBefore);  // 1 vs 0
   EXPECT_EQ(comparerange(makenode("BEE", 1, 1, {1}), makenode("ANT", 9, 1, {2}), 3, false),
             Order::kAfter);  // equal range: by word, frequency plays no part

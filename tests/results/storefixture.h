@@ -33,9 +33,10 @@ inline TWordNode makenode(std::string_view word, int32_t freq, int32_t list,
   return node;
 }
 
-// Gives rs page 0 and writes nodes as 1..n (nodecount n); the transfer
-// counters are then set back to 0.
+// Gives rs page 0 and the blank node (empty word, freq 1, list 0) and writes
+// nodes as 1..n (nodecount n); the transfer counters are then set back to 0.
 inline void loadnodes(RunState& rs, const std::vector<TWordNode>& nodes) {
+  rs.blanknode = makenode("", 1, 0);
   rs.pages.clear();
   rs.pages.push_back(std::make_unique<TWordNode[]>(kPageRecords));
   rs.toppage = 0;

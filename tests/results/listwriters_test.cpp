@@ -1,0 +1,170 @@
+#include "results/listwriters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "results/storefixture.h"
+#include "support/fakescreen.h"
+#include "support/tempdir.h"
+
+namespace tavix {
+namespace {
+
+const std::string kTypeHead = "TYPE" + std::string(26, ' ') + "\t RANGE\t  FREQ";
+
+// A run state writing its scratch file into a fresh directory.
+struct Scratch {
+  TempDir dir;
+  FakeScreen screen;
+  RunState rs{screen};
+
+  Scratch() {
+    screen.setbox(Box::sortbyalpha, false);  // node-number order unless a test says so
+    rs.tempwriter.open("temp$$$.dvp");
+  }
+  std::string text() {
+    rs.tempwriter.close();
+    return dir.read("temp$$$.dvp");
+  }
+};
+
+TWordNode family(std::string_view head, int32_t freq, int32_t famfreq, int32_t code,
+                 std::initializer_list<int32_t> slots) {
+  TWordNode node = makenode(head, freq, code, slots);
+  node.famfreq = famfreq;
+  return node;
+}
+
+TEST(TypeSection, EntriesWithAndWithoutNumbers) {
+  const std::vector<TWordNode> nodes = {
+      makenode("HOUSE", 7, 1, {3, 4}),    makenode("DOG", 2, 2, {0, 2}),  // another list
+      makenode("CAT", 1, 1, {1, 0}),      makenode("GHOST", 0, 1, {}),    // no occurrence
+      family("HOUSE", 7, 9, 100, {3, 6}),  // a family node of the list
+  };
+  struct Case {
+    bool numbers;
+    std::string expected;
+  } cases[] = {
+      {true, crlf({"", kTypeHead + "\t    F1\t    F2",
+                   "HOUSE" + std::string(25, ' ') + "\t     2\t     7\t     3\t     4",
+                   "CAT" + std::string(27, ' ') + "\t     1\t     1\t     1\t     0", ""})},
+      // The head line keeps its columns; the entries are the bare words.
+      {false, crlf({"", kTypeHead + "\t    F1\t    F2", "HOUSE", "CAT", ""})},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    loadnodes(s.rs, nodes);
+    s.rs.filecount = 2;
+    s.rs.Writenumbers = c.numbers;
+    writetypesection(s.rs, 1);
+    EXPECT_EQ(s.text(), c.expected) << c.numbers;
+    EXPECT_EQ(s.rs.rangetypes[1], 1);
+    EXPECT_EQ(s.rs.rangetypes[2], 1);
+    EXPECT_EQ(s.rs.rangefamilies[2], 0);
+    EXPECT_EQ(s.rs.cachereads, 5);  // one pass over every node
+  }
+}
+
+TEST(TypeSection, BatchHasOneFileColumnAndLongWordsOneBlank) {
+  Scratch s;
+  s.screen.setbox(Box::BatchFiles, true);
+  const std::string w29(29, 'L');
+  const std::string w30(30, 'M');
+  loadnodes(s.rs, {makenode(w29, 5, kOtherCode, {5}), makenode(w30, 12, kOtherCode, {12})});
+  s.rs.filecount = 3;  // the third file of a batch: still one column, slot 1
+  writetypesection(s.rs, kOtherCode);
+  EXPECT_EQ(s.text(), crlf({"", kTypeHead + "\t    F1", w29 + " \t     1\t     5\t     5",
+                            w30 + " \t     1\t    12\t    12", ""}));
+  EXPECT_EQ(s.rs.rangetypes[1], 2);
+}
+
+TEST(TypeSection, WithoutEntriesIsHeadAndEmptyLines) {
+  Scratch s;
+  loadnodes(s.rs, {makenode("CAT", 1, 2, {1})});
+  s.rs.filecount = 1;
+  writetypesection(s.rs, 3);
+  EXPECT_EQ(s.text(), crlf({"", kTypeHead + "\t    F1", ""}));
+  EXPECT_EQ(s.rs.rangetypes, RangeCounters{});
+}
+
+TEST(FamilySection, ContinuesTheTitleAndListsFamiliesFoundThroughAnyWord) {
+  Scratch s;
+  loadnodes(s.rs, {
+                      family("GO", 0, 3, 100, {1, 2}),  // only members occur: TYFREQ 0
+                      makenode("GO", 3, 1, {1, 2}),     // the word node is no family
+                      family("RUN", 2, 2, 100, {2, 0}),
+                      family("SIT", 0, 0, 100, {}),      // nothing occurs: not listed
+                      family("ZIP", 4, 4, 200, {4, 0}),  // another list
+                  });
+  s.rs.filecount = 2;
+  s.rs.tempwriter.write("BASE ONE FAMILIES" + std::string(13, ' '));
+  writefamsection(s.rs, 100);
+  EXPECT_EQ(
+      s.text(),
+      crlf({"BASE ONE FAMILIES" + std::string(13, ' ') + "\t RANGE\tTYFREQ\tFAFREQ\t    F1\t    F2",
+            "GO" + std::string(28, ' ') + "\t     2\t     0\t     3\t     1\t     2",
+            "RUN" + std::string(27, ' ') + "\t     1\t     2\t     2\t     2\t     0", ""}));
+  EXPECT_EQ(s.rs.rangefamilies[1], 1);
+  EXPECT_EQ(s.rs.rangefamilies[2], 1);
+  EXPECT_EQ(s.rs.rangetypes, RangeCounters{});
+}
+
+// Word trees per first character: A: ANT; C: CAT with CAB left, COW right;
+// Z: ZED (another list). Family tree G: GO.
+TEST(ListSections, AlphabeticalOrderWalksTheTrees) {
+  Scratch s;
+  s.screen.setbox(Box::sortbyalpha, true);
+  std::vector<TWordNode> nodes = {
+      makenode("CAT", 1, 1, {1}), makenode("ANT", 1, 1, {1}), makenode("COW", 1, 1, {1}),
+      makenode("CAB", 1, 1, {1}), makenode("ZED", 1, 2, {1}), family("GO", 1, 1, 100, {1}),
+  };
+  nodes[0].left = 4;
+  nodes[0].right = 3;
+  loadnodes(s.rs, nodes);
+  s.rs.wordroot['C'] = 1;
+  s.rs.wordroot['A'] = 2;
+  s.rs.wordroot['Z'] = 5;
+  s.rs.famroot['G'] = 6;
+  s.rs.filecount = 1;
+  s.rs.Writenumbers = false;
+  writetypesection(s.rs, 1);
+  EXPECT_EQ(s.rs.cachereads, 5);  // the nodes of the word trees, each once
+  writefamsection(s.rs, 100);
+  EXPECT_EQ(s.rs.cachereads, 6);
+  EXPECT_EQ(s.text(), crlf({"", kTypeHead + "\t    F1", "ANT", "CAB", "CAT", "COW", "",
+                            "\t RANGE\tTYFREQ\tFAFREQ\t    F1", "GO", ""}));
+}
+
+TEST(ListSections, NodeReadsNameTheirWalk) {
+  struct Case {
+    bool alpha;
+    bool familysection;
+    const char* name;
+  } cases[] = {
+      {true, false, "writetypelist"},
+      {true, true, "writefamlist"},
+      {false, false, "dump sort"},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    s.screen.setbox(Box::sortbyalpha, c.alpha);
+    loadnodes(s.rs, {makenode("ANT", 1, 1, {1})});
+    // A link to, or a count of, nodes on a page that was never allocated.
+    s.rs.wordroot['A'] = 4000;
+    s.rs.famroot['A'] = 4000;
+    if (!c.alpha) s.rs.nodecount = 4000;
+    if (c.familysection) {
+      EXPECT_THROW(writefamsection(s.rs, 100), NodeFatalError);
+    } else {
+      EXPECT_THROW(writetypesection(s.rs, 1), NodeFatalError);
+    }
+    ASSERT_FALSE(s.screen.progress.empty());
+    EXPECT_EQ(s.screen.progress.back(), std::string("ERROR whereami: ") + c.name + "list_ptr: " +
+                                            (c.alpha ? "4000" : "3000") + "depth: 0");
+  }
+}
+
+}  // namespace
+}  // namespace tavix
