@@ -114,8 +114,8 @@ bool readheadword(RunState& rs, const std::vector<std::string>& lines, std::size
     ++idx;
     if (isemptyline(line) || iscommentline(line)) continue;
     if (ismemberline(line)) {
-      logskipped(rs, line, "Member word in basewrd file has no associated headword! Skipping line: ",
-                 idx);
+      logskipped(rs, line,
+                 "Member word in basewrd file has no associated headword! Skipping line: ", idx);
       continue;
     }
     const std::string& upper = upperbuffer(line);

@@ -50,7 +50,7 @@ TEST(Parseentry, LinesOfEveryKind) {
       {"ABLE 007", "headword", true, "ABLE", 7, {}},
       {"ABLE 2147483647", "headword", true, "ABLE", 2147483647, {}},
       {"RE-ENTER 5", "headword", true, "RE-ENTER", 5, {}},
-      {"\xe9" "cole 4", "headword", true, "\xc9" "COLE", 4, {}},
+      {"\351cole 4", "headword", true, "\311COLE", 4, {}},  // é, É
       {"'TIS 2", "headword", true, "TIS", 2, {}},
       {"ABLE 1 2", "headword", true, "ABLE", 0, badcount("ABLE", "1")},
       {"ABLE 1,000", "headword", true, "ABLE", 0, badcount("ABLE", "1")},
@@ -127,13 +127,13 @@ TEST(Readers, WalkAFileWithMisplacedAndInvalidLines) {
   EXPECT_EQ(word, "ABLE");
   EXPECT_EQ(count, 5);
   EXPECT_EQ(idx, 6u);
-  EXPECT_EQ(screen.progress,
-            (Lines{"SKIPPING  \torphan 1", " ",
-                   "ERROR  Member word in basewrd file has no associated headword! Skipping line: 2",
-                   "SKIPPING  12 \x9f", " ",
-                   "ERROR  Invalid Headword in basewrd file! Skipping line: 4",
-                   "SKIPPING  \tLOST", " ",
-                   "ERROR  Member word in basewrd file has no associated headword! Skipping line: 5"}));
+  EXPECT_EQ(
+      screen.progress,
+      (Lines{"SKIPPING  \torphan 1", " ",
+             "ERROR  Member word in basewrd file has no associated headword! Skipping line: 2",
+             "SKIPPING  12 \x9f", " ", "ERROR  Invalid Headword in basewrd file! Skipping line: 4",
+             "SKIPPING  \tLOST", " ",
+             "ERROR  Member word in basewrd file has no associated headword! Skipping line: 5"}));
   screen.progress.clear();
 
   ASSERT_TRUE(readmember(rs, lines, idx, word, count));
