@@ -6,6 +6,13 @@
 
 namespace tavix {
 
+CliScreen::CliScreen(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
+  for (Box b : {Box::Basewrd1_on, Box::Basewrd2_on, Box::Basewrd3_on, Box::Forms,
+                Box::Writenumbers, Box::others, Box::sortbyalpha}) {
+    setbox(b, true);
+  }
+}
+
 void CliScreen::echo(const std::string& line) {
   if (!quiet) out_ << line << '\n' << std::flush;
 }

@@ -18,7 +18,9 @@ enum class Answer { kAsk, kYes, kNo };
 
 class CliScreen final : public Screen {
  public:
-  CliScreen(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  // The boxes start as the window's do: lists 1-3, Forms, Write Numbers,
+  // List Others and Sort By Alpha ticked, everything else unticked.
+  CliScreen(std::ostream& out, std::ostream& err);
 
   // Setup by the command before the run.
   std::vector<std::string> files;
