@@ -39,16 +39,23 @@ class SectionWriter {
   // Every entry of the code, in tree order or node-number order.
   void writeentries() {
     if (rs_.screen->checked(Box::sortbyalpha)) {
-      const Roots& roots = family_ ? rs_.famroot : rs_.wordroot;
-      const char* whereami = family_ ? "writefamlist" : "writetypelist";
-      for (int c = kFirstRoot; c <= 255; ++c) walk(roots[static_cast<std::size_t>(c)], whereami);
+      for (int c = kFirstRoot; c <= 255; ++c) {
+        if (family_) {
+          writefamlist(rs_.famroot[static_cast<std::size_t>(c)]);
+        } else {
+          writetypelist(rs_.wordroot[static_cast<std::size_t>(c)]);
+        }
+      }
     } else {
       dumpsort();
     }
   }
 
  private:
-  // In-order walk of one tree (writetypelist / writefamlist).
+  // In-order walks of one word tree or one family tree.
+  void writetypelist(int32_t root) { walk(root, "writetypelist"); }
+  void writefamlist(int32_t root) { walk(root, "writefamlist"); }
+
   void walk(int32_t r, const char* whereami) {
     if (r == kNoNode) return;
     TWordNode node;
@@ -58,6 +65,7 @@ class SectionWriter {
     walk(node.right, whereami);
   }
 
+  // Nodes 1..nodecount in number order.
   void dumpsort() {
     TWordNode node;
     for (int32_t n = 1; n <= rs_.nodecount; ++n) {
