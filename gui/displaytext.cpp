@@ -1,0 +1,62 @@
+#include "displaytext.h"
+
+#include <QStringDecoder>
+#include <array>
+
+namespace tavix {
+
+namespace {
+
+// Windows-1252 0x80-0x9F; the rest of the code page equals Latin-1.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+bool hashighbytes(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+void showlinebreaks(QString& text) {
+  for (QChar& c : text) {
+    if (c == QLatin1Char('\n')) {
+      c = QChar(0x240A);
+    } else if (c == QLatin1Char('\r')) {
+      c = QChar(0x240D);
+    }
+  }
+}
+
+}  // namespace
+
+QChar ansichar(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) return QChar(kHighControls[byte - 0x80]);
+  return QChar(static_cast<char16_t>(byte));
+}
+
+QString displaytext(std::string_view bytes) {
+  QString text;
+  if (hashighbytes(bytes)) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (utf8.hasError()) {
+      text.resize(static_cast<qsizetype>(bytes.size()));
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text[static_cast<qsizetype>(i)] = ansichar(static_cast<unsigned char>(bytes[i]));
+      }
+    }
+  } else {
+    text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  }
+  showlinebreaks(text);
+  return text;
+}
+
+std::string localname(const QString& name) { return name.toLocal8Bit().toStdString(); }
+
+}  // namespace tavix

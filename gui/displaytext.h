@@ -1,0 +1,31 @@
+// Turning the program's byte strings into text for the screen. The core keeps
+// every text as bytes: words and file contents in Windows-1252, file names as
+// the system spells them (UTF-8 on Linux). The window decodes for display only
+// and never hands a decoded text back to the core.
+#ifndef TAVIX_GUI_DISPLAYTEXT_H_
+#define TAVIX_GUI_DISPLAYTEXT_H_
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+// The character of every Windows-1252 byte. The five bytes the code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control
+// characters of the same number, so the table is one-to-one.
+[[nodiscard]] QChar ansichar(unsigned char byte);
+
+// bytes decoded for the screen: as UTF-8 when they hold non-ASCII characters
+// and are well-formed UTF-8 (a file name), otherwise as Windows-1252. Line
+// breaks (CR, LF) are shown as the symbols U+240D and U+240A so that one
+// string always stays one line of a text box.
+[[nodiscard]] QString displaytext(std::string_view bytes);
+
+// A name the user typed or chose, as the bytes the core passes to the file
+// system (local 8-bit, UTF-8 on Linux).
+[[nodiscard]] std::string localname(const QString& name);
+
+}  // namespace tavix
+
+#endif  // TAVIX_GUI_DISPLAYTEXT_H_

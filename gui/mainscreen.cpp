@@ -1,0 +1,590 @@
+#include "mainscreen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "app/rundriver.h"
+#include "app/textutil.h"
+#include "displaytext.h"
+#include "headworddialog.h"
+#include "helpwindow.h"
+#include "movecopydialog.h"
+#include "scan/stoplist.h"
+#include "store/nodestore.h"
+
+using tavix::Box;
+
+namespace {
+
+// The window's own background: a left click on it, outside every control,
+// runs the given command.
+class Background final : public QWidget {
+ public:
+  Background(QWidget* parent, std::function<void()> onclick)
+      : QWidget(parent), onclick_(std::move(onclick)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
+      onclick_();
+    }
+    QWidget::mousePressEvent(event);
+  }
+
+ private:
+  std::function<void()> onclick_;
+};
+
+// How often a run lets the window paint the log (milliseconds).
+constexpr qint64 kPaintInterval = 100;
+
+constexpr std::size_t boxindex(Box box) { return static_cast<std::size_t>(box); }
+
+}  // namespace
+
+template <typename Command>
+void Tmain_screen::runcommand(Command&& command) {
+  try {
+    command();
+  } catch (const tavix::NodeFatalError& error) {
+    fatalstop(tavix::displaytext(error.what()));
+  } catch (const std::exception& error) {
+    handleerror(error);
+  }
+}
+
+Tmain_screen::Tmain_screen(QWidget* parent) : QMainWindow(parent), rs_(*this) {
+  createcontrols();
+  createmenu();
+  placecontrols();
+  connectcontrols();
+  setWindowTitle(tr("Tavix"));
+  resize(736, 438);
+  centre();
+  // Initialise: the program directory and the number of base lists.
+  tavix::programstart(rs_);
+}
+
+Tmain_screen::~Tmain_screen() = default;
+
+// --- Building the window ---
+
+void Tmain_screen::createcontrols() {
+  setObjectName(QStringLiteral("main_screen"));
+  auto* central = new Background(this, [this] { sortbyfreqClick(); });
+  central->setObjectName(QStringLiteral("Background"));
+  setCentralWidget(central);
+
+  auto label = [central](const char* name, const QString& caption) {
+    auto* l = new QLabel(caption, central);
+    l->setObjectName(QLatin1String(name));
+    return l;
+  };
+  auto textbox = [central](const char* name) {
+    auto* t = new QPlainTextEdit(central);
+    t->setObjectName(QLatin1String(name));
+    t->setLineWrapMode(QPlainTextEdit::NoWrap);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return t;
+  };
+  auto box = [central](const char* name, const QString& caption, bool on) {
+    auto* b = new QCheckBox(caption, central);
+    b->setObjectName(QLatin1String(name));
+    b->setChecked(on);
+    return b;
+  };
+
+  Label1 = label("Label1", tr("Files to process"));
+  ListFiles = textbox("ListFiles");
+  Label6 = label("Label6", tr("Progress"));
+  Progress = textbox("Progress");
+  Progress->setReadOnly(true);
+  Progress->setUndoRedoEnabled(false);
+
+  Process_files = new QPushButton(tr("Process Files"), central);
+  Process_files->setObjectName(QStringLiteral("Process_files"));
+  Label2 = label("Label2", tr("File to save results in"));
+  Label4 = label("Label4", QString());
+  // A long results name must not widen the window; the tool tip shows it whole.
+  Label4->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  Label4->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Label5 = label("Label5", tr("Number of Baseword Files"));
+  BaseWrdNum = new QLineEdit(QStringLiteral("3"), central);
+  BaseWrdNum->setObjectName(QStringLiteral("BaseWrdNum"));
+  BaseWrdNum->setMaxLength(2);
+  BaseWrdNum->setFixedWidth(BaseWrdNum->fontMetrics().horizontalAdvance(QStringLiteral("000")) +
+                            12);
+
+  Basewrd1_on = box("Basewrd1_on", tr("Basewrd1 On"), true);
+  Basewrd2_on = box("Basewrd2_on", tr("Basewrd2 On"), true);
+  Basewrd3_on = box("Basewrd3_on", tr("Basewrd3 On"), true);
+  Forms = box("Forms", tr("Forms"), true);
+  Writenumbers = box("Writenumbers", tr("Write Numbers"), true);
+  others = box("others", tr("List Others"), true);
+  sortbyalpha = box("sortbyalpha", tr("Sort By Alpha"), true);
+  sortbyfreq = box("sortbyfreq", tr("Sort by Freq"), false);
+  sortbyrange = box("sortbyrange", tr("Sort by Range"), false);
+  BatchFiles = box("BatchFiles", tr("BatchFiles"), false);
+  UseStopList = box("UseStopList", tr("Use Stop List"), false);
+  Udate_Basewords = box("Udate_Basewords", tr("Update BaseWords"), false);
+  Zero_base = box("Zero_base", tr("Zero BaseWords"), false);
+  Zero_base->setEnabled(false);
+  Mark_Texts = box("Mark_Texts", tr("Mark Texts"), false);
+  Overwrite = box("Overwrite", tr("Overwrite Marked Texts"), false);
+  Ignore_Angle = box("Ignore_Angle", tr("Ignore '<>'"), false);
+
+  boxes_[boxindex(Box::Basewrd1_on)] = Basewrd1_on;
+  boxes_[boxindex(Box::Basewrd2_on)] = Basewrd2_on;
+  boxes_[boxindex(Box::Basewrd3_on)] = Basewrd3_on;
+  boxes_[boxindex(Box::Forms)] = Forms;
+  boxes_[boxindex(Box::Writenumbers)] = Writenumbers;
+  boxes_[boxindex(Box::others)] = others;
+  boxes_[boxindex(Box::sortbyalpha)] = sortbyalpha;
+  boxes_[boxindex(Box::sortbyfreq)] = sortbyfreq;
+  boxes_[boxindex(Box::sortbyrange)] = sortbyrange;
+  boxes_[boxindex(Box::BatchFiles)] = BatchFiles;
+  boxes_[boxindex(Box::UseStopList)] = UseStopList;
+  boxes_[boxindex(Box::Udate_Basewords)] = Udate_Basewords;
+  boxes_[boxindex(Box::Zero_base)] = Zero_base;
+  boxes_[boxindex(Box::Mark_Texts)] = Mark_Texts;
+  boxes_[boxindex(Box::Overwrite)] = Overwrite;
+  boxes_[boxindex(Box::Ignore_Angle)] = Ignore_Angle;
+
+  StatusBar1 = new QLabel(tr("Version 1.32H"), this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->setSizeGripEnabled(true);
+  statusBar()->addWidget(StatusBar1, 1);
+}
+
+void Tmain_screen::createmenu() {
+  menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+  QMenu* File1 = menuBar()->addMenu(tr("&File"));
+  File1->setObjectName(QStringLiteral("File1"));
+  auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setParent(this);
+    return a;
+  };
+  Open1 = item(File1, "Open1", tr("&Open"));
+  Save1 = item(File1, "Save1", tr("&Save"));
+  MakeNewBaseList1 = item(File1, "MakeNewBaseList1", tr("Move/Copy Basewords"));
+  MakeHeadWordList1 = item(File1, "MakeHeadWordList1", tr("Make Head Word List"));
+  Exit1 = item(File1, "Exit1", tr("&Exit"));
+  Help1 = menuBar()->addAction(tr("Help"));
+  Help1->setObjectName(QStringLiteral("Help1"));
+  Help1->setParent(this);
+}
+
+void Tmain_screen::placecontrols() {
+  auto* outer = new QVBoxLayout(centralWidget());
+
+  // The two text boxes with their captions, in the widths 305 : 393.
+  auto* texts = new QGridLayout;
+  texts->addWidget(Label1, 0, 0);
+  texts->addWidget(ListFiles, 1, 0);
+  texts->addWidget(Label6, 0, 1);
+  texts->addWidget(Progress, 1, 1);
+  texts->setColumnStretch(0, 305);
+  texts->setColumnStretch(1, 393);
+  texts->setRowStretch(1, 1);
+  outer->addLayout(texts, 1);
+
+  // Process Files, the results file and the number of lists.
+  auto* results = new QVBoxLayout;
+  results->setSpacing(0);
+  results->addWidget(Label2);
+  results->addWidget(Label4);
+  auto* command = new QHBoxLayout;
+  command->addWidget(Process_files);
+  command->addSpacing(8);
+  command->addLayout(results, 1);
+  command->addWidget(Label5);
+  command->addWidget(BaseWrdNum);
+  command->addStretch(1);
+  outer->addLayout(command);
+
+  // The option boxes in their columns.
+  auto* options = new QGridLayout;
+  options->setVerticalSpacing(0);
+  const std::array<std::array<QWidget*, 3>, 6> columns = {{
+      {Basewrd1_on, Basewrd2_on, Basewrd3_on},
+      {Forms, Writenumbers, others},
+      {sortbyalpha, sortbyfreq, sortbyrange},
+      {BatchFiles, UseStopList, nullptr},
+      {Udate_Basewords, Zero_base, nullptr},
+      {Mark_Texts, Overwrite, Ignore_Angle},
+  }};
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    for (int r = 0; r < 3; ++r) {
+      QWidget* w = columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+      if (w != nullptr) options->addWidget(w, r, c);
+    }
+  }
+  // "Zero BaseWords" sits a little to the right, under the box that enables it.
+  options->removeWidget(Zero_base);
+  auto* zero = new QHBoxLayout;
+  zero->addSpacing(16);
+  zero->addWidget(Zero_base);
+  options->addLayout(zero, 1, 4);
+  options->setColumnStretch(6, 1);
+  outer->addLayout(options);
+}
+
+void Tmain_screen::connectcontrols() {
+  connect(Process_files, &QPushButton::clicked, this, &Tmain_screen::Process_filesClick);
+  connect(BaseWrdNum, &QLineEdit::textChanged, this, &Tmain_screen::BaseWrdNumChange);
+  // clicked comes from the user only; a box the handlers set runs its
+  // handler through setbox.
+  connect(sortbyalpha, &QCheckBox::clicked, this, &Tmain_screen::sortbyalphaClick);
+  connect(sortbyfreq, &QCheckBox::clicked, this, &Tmain_screen::sortbyfreqClick);
+  connect(sortbyrange, &QCheckBox::clicked, this, &Tmain_screen::sortbyrangeClick);
+  connect(BatchFiles, &QCheckBox::clicked, this, &Tmain_screen::sortbyalphaClick);
+  connect(UseStopList, &QCheckBox::clicked, this, &Tmain_screen::UseStopListClick);
+  connect(Udate_Basewords, &QCheckBox::clicked, this, &Tmain_screen::Udate_BasewordsClick);
+  connect(Ignore_Angle, &QCheckBox::clicked, this, &Tmain_screen::Ignore_AngleClick);
+  connect(Open1, &QAction::triggered, this, &Tmain_screen::Open1Click);
+  connect(Save1, &QAction::triggered, this, &Tmain_screen::Save1Click);
+  connect(MakeNewBaseList1, &QAction::triggered, this, &Tmain_screen::MakeNewBaseList1Click);
+  connect(MakeHeadWordList1, &QAction::triggered, this, &Tmain_screen::MakeHeadWordList1Click);
+  connect(Exit1, &QAction::triggered, this, &Tmain_screen::Exit1Click);
+  connect(Help1, &QAction::triggered, this, &Tmain_screen::Help1Click);
+}
+
+void Tmain_screen::centre() {
+  if (const QScreen* s = screen()) {
+    const QRect area = s->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+// --- tavix::Screen ---
+
+int Tmain_screen::filelinecount() const {
+  const QTextDocument* doc = ListFiles->document();
+  int count = doc->blockCount();
+  if (doc->lastBlock().length() <= 1) --count;  // a trailing empty line is no line
+  return count;
+}
+
+std::string Tmain_screen::fileline(int i) const {
+  return tavix::localname(ListFiles->document()->findBlockByNumber(i).text());
+}
+
+void Tmain_screen::deletefileline(int i) {
+  const QTextBlock block = ListFiles->document()->findBlockByNumber(i);
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  if (block.next().isValid()) {
+    // The line and its line end.
+    cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+  } else if (block.previous().isValid()) {
+    // The last line and the line end before it.
+    cursor.setPosition(block.position() - 1);
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+  } else {
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  }
+  cursor.removeSelectedText();
+}
+
+bool Tmain_screen::checked(Box box) const { return boxes_[boxindex(box)]->isChecked(); }
+
+void Tmain_screen::setresultslabel(const std::string& text) {
+  const QString shown = tavix::displaytext(text);
+  Label4->setText(shown);
+  Label4->setToolTip(shown);
+}
+
+int Tmain_screen::progresslinecount() const { return static_cast<int>(progresslines_.size()); }
+
+std::string Tmain_screen::progressline(int i) const {
+  return progresslines_.at(static_cast<std::size_t>(i));
+}
+
+void Tmain_screen::replaceprogressline(int i, const std::string& text) {
+  progresslines_.at(static_cast<std::size_t>(i)) = text;
+  QTextCursor cursor(Progress->document()->findBlockByNumber(i));
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(tavix::displaytext(text));
+  showprogress();
+}
+
+int Tmain_screen::appendprogressline(const std::string& text) {
+  QTextCursor cursor(Progress->document());
+  cursor.movePosition(QTextCursor::End);
+  if (!progresslines_.empty()) cursor.insertBlock();
+  cursor.insertText(tavix::displaytext(text));
+  progresslines_.push_back(text);
+  showprogress();
+  return static_cast<int>(progresslines_.size()) - 1;
+}
+
+bool Tmain_screen::message(const std::string& text) {
+  return askuser(tavix::displaytext(text), false);
+}
+
+bool Tmain_screen::confirm(const std::string& text) {
+  return askuser(tavix::displaytext(text), true);
+}
+
+// --- Commands ---
+
+void Tmain_screen::Process_filesClick() {
+  running_ = true;
+  lastpaint_.start();
+  std::exception_ptr failure;
+  try {
+    tavix::Process_filesClick(rs_);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  running_ = false;
+  Progress->verticalScrollBar()->setValue(Progress->verticalScrollBar()->maximum());
+  if (failure) runcommand([&failure] { std::rethrow_exception(failure); });
+}
+
+void Tmain_screen::Open1Click() {
+  const QStringList names = choosefiles(FileDialog::kOpen);
+  for (auto it = names.crbegin(); it != names.crend(); ++it) appendfileline(*it);
+}
+
+void Tmain_screen::Save1Click() {
+  const QStringList names = choosefiles(FileDialog::kSave);
+  if (names.isEmpty()) return;
+  const std::string chosen = tavix::localname(names.front());
+  runcommand([this, &chosen] { tavix::chooseresultsfile(rs_, chosen); });
+}
+
+void Tmain_screen::MakeNewBaseList1Click() {
+  TFormCopyHeadwords dialog(rs_, this);
+  dialog.exec();
+}
+
+void Tmain_screen::MakeHeadWordList1Click() {
+  TMakeHeadWord dialog(rs_, this);
+  dialog.exec();
+}
+
+void Tmain_screen::Exit1Click() { close(); }
+
+void Tmain_screen::Help1Click() {
+  helpfile_ = QStringLiteral("tavix.hlp");
+  if (helpwindow_ == nullptr) helpwindow_ = new THelpWindow(this);
+  helpwindow_->show();
+  helpwindow_->raise();
+  helpwindow_->activateWindow();
+  helpwindow_->showtopic(helpfile_, QStringLiteral("TApplication_HelpJump"));
+}
+
+void Tmain_screen::BaseWrdNumChange() {
+  const QString text = BaseWrdNum->text();
+  if (text.isEmpty() || text[0] < QLatin1Char('0') || text[0] > QLatin1Char('9')) return;
+  int32_t value = 0;
+  if (!tavix::parseint32(tavix::localname(text), value)) {
+    showerror(tr("\"%1\" is not a valid integer value").arg(text));
+    return;
+  }
+  // List codes stop at 64.
+  if (value > tavix::kMaxLists) {
+    showerror(tr("Number of Baseword Files must be 0 to %1").arg(tavix::kMaxLists));
+    return;
+  }
+  rs_.numlists = value;
+}
+
+void Tmain_screen::sortbyalphaClick() {
+  if (sortbyalpha->isChecked()) {
+    setbox(sortbyfreq, false);
+    setbox(sortbyrange, false);
+    sortbyfreq->setEnabled(false);
+    sortbyrange->setEnabled(false);
+  } else {
+    sortbyfreq->setEnabled(true);
+    sortbyrange->setEnabled(true);
+  }
+}
+
+void Tmain_screen::sortbyfreqClick() {
+  if (sortbyfreq->isChecked()) {
+    setbox(sortbyalpha, false);
+    setbox(sortbyrange, false);
+    sortbyalpha->setEnabled(false);
+    sortbyrange->setEnabled(false);
+  } else {
+    sortbyalpha->setEnabled(true);
+    sortbyrange->setEnabled(true);
+  }
+}
+
+void Tmain_screen::sortbyrangeClick() {
+  if (sortbyrange->isChecked()) {
+    setbox(sortbyalpha, false);
+    setbox(sortbyfreq, false);
+    sortbyalpha->setEnabled(false);
+    sortbyfreq->setEnabled(false);
+  } else {
+    sortbyalpha->setEnabled(true);
+    sortbyfreq->setEnabled(true);
+  }
+}
+
+void Tmain_screen::Udate_BasewordsClick() {
+  if (Udate_Basewords->isChecked()) {
+    Zero_base->setEnabled(true);
+  } else {
+    setbox(Zero_base, false);
+    Zero_base->setEnabled(false);
+  }
+}
+
+void Tmain_screen::Ignore_AngleClick() {
+  // Nothing to do: the scanner reads the box when it runs.
+}
+
+void Tmain_screen::UseStopListClick() {
+  if (!UseStopList->isChecked()) {
+    tavix::discardstoplist(rs_);
+    return;
+  }
+  const QStringList names = choosefiles(FileDialog::kStop);
+  if (names.isEmpty()) {
+    setbox(UseStopList, false);
+    return;
+  }
+  const std::string name = tavix::localname(names.front());
+  bool keep = true;
+  // A file that cannot be read leaves the box on with an empty list.
+  runcommand([this, &name, &keep] { keep = tavix::choosestoplist(rs_, name); });
+  if (!keep) setbox(UseStopList, false);
+}
+
+// --- Dialogs and errors ---
+
+QStringList Tmain_screen::choosefiles(FileDialog which) {
+  QString caption;
+  QString filter;
+  switch (which) {
+    case FileDialog::kOpen:
+      caption = tr("Open");
+      filter = tr("Text Files (*.txt);;Tavix Files (*.dos);;All files (*)");
+      break;
+    case FileDialog::kSave:
+      caption = tr("Save");
+      filter = tr("Results Files (*_tavix.txt);;All files (*)");
+      break;
+    case FileDialog::kStop:
+      caption = tr("Stop List");
+      filter = tr("Stop Files (*.txt);;All files (*)");
+      break;
+  }
+  QFileDialog dialog(this, caption, tavix::displaytext(rs_.progdir), filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // The results file and the stop list may be named before they exist;
+  // the core says what it makes of a missing file.
+  dialog.setFileMode(which == FileDialog::kOpen ? QFileDialog::ExistingFiles
+                                                : QFileDialog::AnyFile);
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+bool Tmain_screen::askuser(const QString& text, bool withcancel) {
+  QMessageBox box(QMessageBox::Question, tr("Confirm"), text, QMessageBox::NoButton, this);
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  if (withcancel) box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(ok);
+  // Enter and Escape press OK when it is the only button; closing the box
+  // presses nothing.
+  bool pressed = false;
+  connect(ok, &QPushButton::clicked, &box, [&pressed] { pressed = true; });
+  box.exec();
+  return pressed;
+}
+
+void Tmain_screen::showerror(const QString& text) {
+  QMessageBox::critical(this, tr("Tavix"), text);
+}
+
+void Tmain_screen::fatalstop(const QString& text) {
+  std::fprintf(stderr, "tavix: %s\n", text.toLocal8Bit().constData());
+  QMessageBox::critical(this, tr("Tavix"), text);
+  QCoreApplication::exit(3);
+}
+
+void Tmain_screen::closeEvent(QCloseEvent* event) {
+  // A run holds the window until it is over.
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  if (helpwindow_ != nullptr) helpwindow_->close();
+  QMainWindow::closeEvent(event);
+}
+
+// --- Helpers ---
+
+void Tmain_screen::handleerror(const std::exception& error) {
+  showerror(tavix::displaytext(error.what()));
+}
+
+void Tmain_screen::setbox(QCheckBox* box, bool on) {
+  if (box->isChecked() == on) return;
+  box->setChecked(on);
+  if (box == sortbyalpha || box == BatchFiles) {
+    sortbyalphaClick();
+  } else if (box == sortbyfreq) {
+    sortbyfreqClick();
+  } else if (box == sortbyrange) {
+    sortbyrangeClick();
+  } else if (box == UseStopList) {
+    UseStopListClick();
+  } else if (box == Udate_Basewords) {
+    Udate_BasewordsClick();
+  }
+}
+
+void Tmain_screen::appendfileline(const QString& name) {
+  QTextCursor cursor(ListFiles->document());
+  cursor.movePosition(QTextCursor::End);
+  if (cursor.block().length() > 1) cursor.insertBlock();
+  cursor.insertText(name);
+}
+
+void Tmain_screen::showprogress() {
+  QScrollBar* bar = Progress->verticalScrollBar();
+  if (!running_) {
+    bar->setValue(bar->maximum());
+    return;
+  }
+  if (lastpaint_.elapsed() < kPaintInterval) return;
+  lastpaint_.restart();
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,159 @@
+// The main window: the file list, the progress log, the option boxes, the
+// Process Files button and the menu. The window is thin: it owns the run
+// state, stands in for tavix::Screen (the core reads the file list and the
+// boxes and writes the log through it) and hands every command to the core.
+// Every control carries its control name as its objectName.
+#ifndef TAVIX_GUI_MAINSCREEN_H_
+#define TAVIX_GUI_MAINSCREEN_H_
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/runstate.h"
+#include "app/screen.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class THelpWindow;
+
+class Tmain_screen : public QMainWindow, public tavix::Screen {
+  Q_OBJECT
+
+ public:
+  // Builds the window in its start state and starts the program: progdir is
+  // the current directory, numlists 3. Throws what programstart throws.
+  explicit Tmain_screen(QWidget* parent = nullptr);
+  ~Tmain_screen() override;
+
+  tavix::RunState& runstate() { return rs_; }
+
+  // --- tavix::Screen ---
+  int filelinecount() const override;
+  std::string fileline(int i) const override;
+  void deletefileline(int i) override;
+  bool checked(tavix::Box box) const override;
+  void setresultslabel(const std::string& text) override;
+  int progresslinecount() const override;
+  std::string progressline(int i) const override;
+  void replaceprogressline(int i, const std::string& text) override;
+  int appendprogressline(const std::string& text) override;
+  bool message(const std::string& text) override;
+  bool confirm(const std::string& text) override;
+
+ public slots:
+  // The commands: buttons, menu items and the handlers of the boxes.
+  void Process_filesClick();
+  void Open1Click();
+  void Save1Click();
+  void MakeNewBaseList1Click();
+  void MakeHeadWordList1Click();
+  void Exit1Click();
+  void Help1Click();
+  void BaseWrdNumChange();
+  void sortbyalphaClick();
+  void sortbyfreqClick();
+  void sortbyrangeClick();
+  void Udate_BasewordsClick();
+  void Ignore_AngleClick();
+  void UseStopListClick();
+
+ protected:
+  // The three file dialogs of the window.
+  enum class FileDialog { kOpen, kSave, kStop };
+
+  // Shows a file dialog, started in progdir; returns the chosen names
+  // (several only for kOpen), empty when it was cancelled.
+  virtual QStringList choosefiles(FileDialog which);
+  // A message box of the confirmation kind (question icon) with OK, and
+  // Cancel when withcancel. Returns true when OK was pressed; Cancel and
+  // closing the box give false.
+  virtual bool askuser(const QString& text, bool withcancel);
+  // The window's error handler: shows text in an error box; the program goes on.
+  virtual void showerror(const QString& text);
+  // The node store's fatal error: the program ends with exit status 3.
+  virtual void fatalstop(const QString& text);
+
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createcontrols();
+  void createmenu();
+  void placecontrols();
+  void connectcontrols();
+  void centre();
+
+  // Runs a command of the core; a file error (or any other error of the
+  // command) goes to the error handler, the fatal node error to fatalstop.
+  template <typename Command>
+  void runcommand(Command&& command);
+  void handleerror(const std::exception& error);
+
+  // Sets box to on; when that changes its state, its handler runs as a
+  // click would run it.
+  void setbox(QCheckBox* box, bool on);
+  // Appends a line to ListFiles.
+  void appendfileline(const QString& name);
+  // During a run: lets the window paint the newest Progress lines now and
+  // then (user input waits until the run is over).
+  void showprogress();
+
+  tavix::RunState rs_;
+  // The Progress lines as the core wrote them (the box shows them decoded).
+  std::vector<std::string> progresslines_;
+  bool running_ = false;
+  QElapsedTimer lastpaint_;
+  // The help file last asked for.
+  QString helpfile_;
+  QPointer<THelpWindow> helpwindow_;
+
+  // Controls, by their control names.
+  QLabel* Label1;
+  QPlainTextEdit* ListFiles;
+  QLabel* Label6;
+  QPlainTextEdit* Progress;
+  QPushButton* Process_files;
+  QLabel* Label2;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLineEdit* BaseWrdNum;
+  QCheckBox* Basewrd1_on;
+  QCheckBox* Basewrd2_on;
+  QCheckBox* Basewrd3_on;
+  QCheckBox* Forms;
+  QCheckBox* Writenumbers;
+  QCheckBox* others;
+  QCheckBox* sortbyalpha;
+  QCheckBox* sortbyfreq;
+  QCheckBox* sortbyrange;
+  QCheckBox* BatchFiles;
+  QCheckBox* UseStopList;
+  QCheckBox* Udate_Basewords;
+  QCheckBox* Zero_base;
+  QCheckBox* Mark_Texts;
+  QCheckBox* Overwrite;
+  QCheckBox* Ignore_Angle;
+  QLabel* StatusBar1;
+  // The option boxes by tavix::Box.
+  std::array<QCheckBox*, 16> boxes_{};
+
+  // Menu MainMenu1.
+  QAction* Open1;
+  QAction* Save1;
+  QAction* MakeNewBaseList1;
+  QAction* MakeHeadWordList1;
+  QAction* Exit1;
+  QAction* Help1;
+};
+
+#endif  // TAVIX_GUI_MAINSCREEN_H_

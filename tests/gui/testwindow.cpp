@@ -1,0 +1,58 @@
+#include "testwindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <stdexcept>
+
+namespace tavix {
+
+namespace {
+
+template <typename T>
+T* findcontrol(const QObject* window, const char* name) {
+  T* control = window->findChild<T*>(QLatin1String(name));
+  if (control == nullptr) throw std::logic_error(std::string("no control ") + name);
+  return control;
+}
+
+}  // namespace
+
+QCheckBox* TestWindow::box(const char* name) const { return findcontrol<QCheckBox>(this, name); }
+QLabel* TestWindow::label(const char* name) const { return findcontrol<QLabel>(this, name); }
+QLineEdit* TestWindow::edit(const char* name) const { return findcontrol<QLineEdit>(this, name); }
+QPlainTextEdit* TestWindow::textbox(const char* name) const {
+  return findcontrol<QPlainTextEdit>(this, name);
+}
+
+std::vector<std::string> TestWindow::filelines() const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < filelinecount(); ++i) lines.push_back(fileline(i));
+  return lines;
+}
+
+void TestWindow::setfiletext(const QString& text) { textbox("ListFiles")->setPlainText(text); }
+
+QStringList TestWindow::choosefiles(FileDialog which) {
+  dialogs.push_back(which);
+  if (chosen.empty()) return {};
+  QStringList names = chosen.front();
+  chosen.pop_front();
+  return names;
+}
+
+bool TestWindow::askuser(const QString& text, bool withcancel) {
+  asked.push_back(text);
+  if (realboxes) return Tmain_screen::askuser(text, withcancel);
+  if (answers.empty()) return true;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+void TestWindow::showerror(const QString& text) { errors.push_back(text); }
+
+void TestWindow::fatalstop(const QString& text) { fatal.push_back(text); }
+
+}  // namespace tavix

@@ -1,0 +1,54 @@
+// The main window with its dialogs replaced: file dialogs answer from a
+// queue of chosen names, message boxes from a queue of answers, and the error
+// handler records instead of showing a box. Controls are found by their
+// control names.
+#ifndef TAVIX_TESTS_GUI_TESTWINDOW_H_
+#define TAVIX_TESTS_GUI_TESTWINDOW_H_
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "mainscreen.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tavix {
+
+class TestWindow final : public Tmain_screen {
+ public:
+  using Tmain_screen::FileDialog;
+
+  std::deque<QStringList> chosen;       // next file dialogs' choices; empty = cancelled
+  std::vector<FileDialog> dialogs;      // the file dialogs shown
+  std::deque<bool> answers;             // next message boxes' answers (OK when empty)
+  std::vector<QString> asked;           // texts of the message boxes shown
+  std::vector<QString> errors;          // texts the error handler showed
+  std::vector<QString> fatal;           // texts of the fatal stop
+  bool realboxes = false;               // show real message boxes instead
+
+  QCheckBox* box(const char* name) const;
+  QLabel* label(const char* name) const;
+  QLineEdit* edit(const char* name) const;
+  QPlainTextEdit* textbox(const char* name) const;
+
+  // The lines of ListFiles as the core reads them.
+  std::vector<std::string> filelines() const;
+  // Replaces the text of ListFiles.
+  void setfiletext(const QString& text);
+
+ protected:
+  QStringList choosefiles(FileDialog which) override;
+  bool askuser(const QString& text, bool withcancel) override;
+  void showerror(const QString& text) override;
+  void fatalstop(const QString& text) override;
+};
+
+}  // namespace tavix
+
+#endif  // TAVIX_TESTS_GUI_TESTWINDOW_H_
