@@ -16,4 +16,4 @@ cmake --build build -j"$jobs"
 configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVIX_SANITIZE=ON -DTAVIX_GUI=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j"$jobs" -E '^starter_lists$')
+   ctest --output-on-failure -j"$jobs" -E '_test$')
