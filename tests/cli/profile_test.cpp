@@ -1,0 +1,389 @@
+// End-to-end runs of the built tavix-cli profile command in a fresh program
+// directory, compared with whole expected files.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/filenames.h"
+#include "support/tempdir.h"
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtures = std::string(TAVIX_FIXTURES) + "/run/";
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readfile(const std::string& name) {
+  std::string s;
+  if (FILE* f = std::fopen(name.c_str(), "rb")) {
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    std::fclose(f);
+  }
+  return s;
+}
+
+// Runs tavix-cli with args in the current directory, standard input from
+// /dev/null (not a terminal), standard output and error captured outside it.
+CliResult runcli(const std::vector<std::string>& args) {
+  std::string capture = (fs::temp_directory_path() / "tavix-cli-XXXXXX").string();
+  if (!::mkdtemp(capture.data())) return {};
+  const std::string outname = capture + "/out";
+  const std::string errname = capture + "/err";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(outname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(TAVIX_CLI_BINARY));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(TAVIX_CLI_BINARY, argv.data());
+    ::_exit(127);
+  }
+  CliResult r;
+  int wstatus = 0;
+  if (pid > 0 && ::waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
+    r.status = WEXITSTATUS(wstatus);
+  }
+  r.out = readfile(outname);
+  r.err = readfile(errname);
+  fs::remove_all(capture);
+  return r;
+}
+
+// The fixture texts, lists and stop list copied into the program directory.
+void copyinputs(const TempDir& dir) {
+  for (const auto& e : fs::directory_iterator(kFixtures)) {
+    if (e.is_regular_file() && e.path().filename().string()[0] != '.') {
+      fs::copy_file(e.path(), dir.path() + e.path().filename().string());
+    }
+  }
+}
+
+// The lines of a results file with the figures that depend on the clock and
+// the allocator masked: the elapsed time, the per-second figures and the two
+// memory figures.
+std::vector<std::string> masked(const std::string& text) {
+  static const char* const kTimed[] = {"Number of nodes per second, ", "Number of words per second, ",
+                                       "Number of unique words per second, ", "Memory used, ",
+                                       "Memory used by nodes, "};
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(start, end - start);
+    start = end;
+    if (line.rfind(" time taken was : ", 0) == 0) line = " time taken was : *";
+    for (const char* label : kTimed) {
+      if (line.rfind(label, 0) == 0 && line.size() > 38) line = line.substr(0, 38) + "*";
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string replaceall(std::string s, const std::string& from, const std::string& to) {
+  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) {
+    s.replace(p, from.size(), to);
+  }
+  return s;
+}
+
+// Compares a produced file with an expected one ({DIR} stands for the program
+// directory); on a difference tells the first differing line.
+::testing::AssertionResult samefile(const std::string& expectedpath, const std::string& actualpath,
+                                    const std::string& dir) {
+  if (!fs::exists(actualpath)) return ::testing::AssertionFailure() << actualpath << " missing";
+  const auto expected = masked(replaceall(readfile(expectedpath), "{DIR}", dir));
+  const auto actual = masked(readfile(actualpath));
+  const std::size_t n = std::min(expected.size(), actual.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (expected[i] != actual[i]) {
+      return ::testing::AssertionFailure()
+             << actualpath << " line " << i + 1 << "\n  expected: [" << expected[i]
+             << "]\n  actual:   [" << actual[i] << "]";
+    }
+  }
+  if (expected.size() != actual.size()) {
+    return ::testing::AssertionFailure() << actualpath << " has " << actual.size()
+                                         << " lines, expected " << expected.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The names in the current program directory.
+std::set<std::string> listing(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+  return names;
+}
+
+struct Scenario {
+  const char* name;  // folder of expected files under expected/
+  std::vector<std::string> args;
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+class ProfileRun : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ProfileRun, WritesTheExpectedFiles) {
+  const Scenario& s = GetParam();
+  TempDir dir;
+  copyinputs(dir);
+  std::vector<std::string> args = {"profile", "-q"};
+  args.insert(args.end(), s.args.begin(), s.args.end());
+  const CliResult r = runcli(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string expected = kFixtures + "expected/" + s.name + "/";
+  for (const auto& e : fs::directory_iterator(expected)) {
+    const std::string file = e.path().filename().string();
+    // An updated list may be spelled in another letter case.
+    EXPECT_TRUE(samefile(e.path().string(), resolvename(dir.path(), file), dir.path()));
+  }
+  EXPECT_FALSE(dir.exists("temp$$$.dvp"));
+  EXPECT_FALSE(dir.exists("tree.dvp"));
+}
+
+const std::vector<std::string> kTwoTexts = {"text1.txt", "text2.txt"};
+
+std::vector<std::string> with(std::vector<std::string> options,
+                              const std::vector<std::string>& files = kTwoTexts) {
+  options.insert(options.end(), files.begin(), files.end());
+  return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ProfileRun,
+    ::testing::Values(Scenario{"plain", with({"-o", "out"})},
+                      Scenario{"sort_freq", with({"-o", "out", "--sort", "freq"})},
+                      Scenario{"sort_range", with({"--results=out", "--sort=range"})},
+                      Scenario{"sort_none", with({"-o", "out", "--sort", "none"})},
+                      Scenario{"no_numbers", with({"-o", "out", "--no-numbers"})},
+                      Scenario{"no_forms", with({"-o", "out", "--no-forms"})},
+                      Scenario{"no_others", with({"-o", "out", "--no-others"})},
+                      Scenario{"batch", with({"--batch"}, {"text1.txt", "text2.txt", "text3.txt"})},
+                      Scenario{"stop_list", with({"-o", "out", "--stop-list", "stop.txt"})},
+                      Scenario{"ignore_angle",
+                               with({"-o", "out", "--ignore-angle"}, {"text3.txt", "text1.txt"})},
+                      Scenario{"mark", with({"-o", "out", "--mark"})},
+                      Scenario{"update", with({"-o", "out", "--update"})},
+                      Scenario{"update_zero", with({"-o", "out", "--update", "--zero"})}),
+    [](const ::testing::TestParamInfo<Scenario>& param) { return std::string(param.param.name); });
+
+TEST(ProfileCli, EchoesTheProgressLogToStandardOutput) {
+  TempDir dir;
+  copyinputs(dir);
+  const CliResult r = runcli({"profile", "-o", "out", "text1.txt", "text2.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string d = dir.path();
+  auto out = masked(r.out);
+  const std::vector<std::string> expected = {
+      " Processing file: text1.txt\n", " \n", "  Number of lines: 3\n", "  Number of words: 15\n",
+      " \n", " Processing file: text2.txt\n", " \n", "  Number of lines: 2\n",
+      "  Number of words: 14\n", " \n", "  Reading: " + d + "BASEWRD1.txt\n",
+      "  Reading: " + d + "BASEWRD2.txt\n", "  Reading: " + d + "BASEWRD3.txt\n", " \n",
+      " Number of BASEWRD1.txt types: 10  Number of BASEWRD1.txt families: 5\n",
+      " Number of BASEWRD2.txt types: 6  Number of BASEWRD2.txt families: 3\n",
+      " Number of BASEWRD3.txt types: 4  Number of BASEWRD3.txt families: 2\n",
+      " time taken was : *", " \n", " \n", " ...Finished\n"};
+  EXPECT_EQ(out, expected);
+}
+
+TEST(ProfileCli, ASecondRunAsksBeforeReplacingTheResultsFile) {
+  TempDir dir;
+  copyinputs(dir);
+  ASSERT_EQ(runcli({"profile", "-q", "-o", "out", "text1.txt"}).status, 0);
+  const std::string first = dir.read("out_tavix.txt");
+  // --no, or no terminal to ask on: the results file is not chosen.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"profile", "-q", "--no", "-o", "out", "text2.txt"},
+        std::vector<std::string>{"profile", "-q", "-o", "out", "text2.txt"}}) {
+    const CliResult r = runcli(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("File out_tavix.txt exists. Overwrite?"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No save file selected, cannot run\n"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("out_tavix.txt"), first);
+  }
+  const CliResult r = runcli({"profile", "-q", "--yes", "-o", "out", "text2.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.read("out_tavix.txt").find(" Processing file: text2.txt\r\n"), std::string::npos);
+}
+
+TEST(ProfileCli, CannotRunCasesExitWithOne) {
+  const struct {
+    std::vector<std::string> args;
+    const char* removed;  // a fixture file taken away first, or null
+    const char* message;  // the message box on standard error, or null
+    const char* log;      // a progress line on standard output ({DIR}: the directory)
+  } cases[] = {
+      {{"-o", "out"}, nullptr, "No files selected for processing, cannot run",
+       "ERROR No Files selected for processing cannot run"},
+      {{"-o", "out", "gone.txt", ""}, nullptr, "No files selected for processing, cannot run",
+       "ERROR No File\ts selected for processing cannot run"},
+      {{"text1.txt"}, nullptr, "No save file selected, cannot run",
+       "ERROR Save File not set, cannot run"},
+      {{"-o", "out", "text1.txt"}, "BASEWRD2.txt", nullptr,
+       "ERROR {DIR}BASEWRD2.txt not found, cannot run"},
+      {{"-o", "out", "-n", "4", "text1.txt"}, nullptr, nullptr,
+       "ERROR {DIR}BASEWRD4.txt not found, cannot run"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    copyinputs(dir);
+    if (c.removed) fs::remove(dir.path() + c.removed);
+    const auto before = listing(dir);
+    std::vector<std::string> args = {"profile"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = runcli(args);
+    EXPECT_EQ(r.status, 1) << c.log;
+    EXPECT_EQ(r.err, c.message ? std::string(c.message) + "\n" : std::string()) << c.log;
+    EXPECT_NE(r.out.find(replaceall(c.log, "{DIR}", dir.path()) + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(listing(dir), before) << c.log;
+  }
+}
+
+TEST(ProfileCli, MoreThanSixtyFourFilesNeedBatchMode) {
+  TempDir dir;
+  copyinputs(dir);
+  std::vector<std::string> args = {"profile", "-q", "-o", "out"};
+  for (int i = 0; i < 65; ++i) args.push_back("text1.txt");
+  CliResult r = runcli(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "More than 64 files selected for processing, cannot run\n");
+  EXPECT_FALSE(dir.exists("out_tavix.txt"));
+
+  args.pop_back();  // 64 files make one run
+  r = runcli(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir.read("out_tavix.txt").find("\t    F64\r\n"), std::string::npos);
+}
+
+TEST(ProfileCli, AFileErrorEndsTheRunWithOne) {
+  TempDir dir;
+  copyinputs(dir);
+  const CliResult r = runcli({"profile", "-q", "-o", "no/such/dir/out", "text1.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("tavix-cli: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("no/such/dir/out_tavix.txt"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+  EXPECT_FALSE(dir.exists("temp$$$.dvp"));
+  EXPECT_FALSE(dir.exists("tree.dvp"));
+}
+
+TEST(ProfileCli, UsageErrorsTouchNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus", "text1.txt"},
+      {"-x", "text1.txt"},
+      {"--lists", "65", "text1.txt"},
+      {"--lists", "-1", "text1.txt"},
+      {"-n", "three", "text1.txt"},
+      {"--lists=", "text1.txt"},
+      {"--zero", "-o", "out", "text1.txt"},
+      {"--sort", "size", "text1.txt"},
+      {"--stop-list", "missing.txt", "text1.txt"},
+      {"--yes", "--no", "text1.txt"},
+      {"text1.txt", "-o"},
+      {"--batch=yes", "text1.txt"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    copyinputs(dir);
+    const auto before = listing(dir);
+    std::vector<std::string> args = {"profile"};
+    args.insert(args.end(), c.begin(), c.end());
+    const CliResult r = runcli(args);
+    EXPECT_EQ(r.status, 2) << c[0];
+    EXPECT_EQ(r.err.rfind("tavix-cli: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Try 'tavix-cli --help'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(listing(dir), before) << c[0];
+  }
+  // The error for --sort names every value of the table.
+  TempDir dir;
+  EXPECT_NE(runcli({"profile", "--sort", "size"}).err.find("alpha|freq|range|none"),
+            std::string::npos);
+}
+
+TEST(ProfileCli, HelpNamesEveryOption) {
+  const CliResult r = runcli({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* option :
+       {"--results", "--lists", "--no-list1", "--no-list2", "--no-list3", "--no-forms",
+        "--no-numbers", "--no-others", "--sort", "alpha|freq|range|none", "--batch", "--stop-list",
+        "--ignore-angle", "--update", "--zero", "--mark", "--overwrite", "--yes", "--no",
+        "--quiet"}) {
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  }
+  const CliResult p = runcli({"profile", "--help"});
+  EXPECT_EQ(p.status, 0);
+  EXPECT_NE(p.out.find("--ignore-angle"), std::string::npos);
+}
+
+constexpr int kWords = 180005;
+
+// A run of more than 179999 distinct words: the highest node numbers go to
+// tree.dvp, and repeating the last ten words reads six of them back.
+TEST(ProfileCli, ManyWordsOverflowToTheDisk) {
+  TempDir dir;
+  constexpr int kSpace = 26 * 26 * 26 * 26;
+  // Four-letter words, each once, in a scattered order (7919 is prime to 26).
+  std::vector<std::string> words;
+  words.reserve(kWords);
+  for (int i = 0; i < kWords; ++i) {
+    int v = static_cast<int>((static_cast<long long>(i) * 7919) % kSpace);
+    std::string w(4, 'a');
+    for (int k = 3; k >= 0; --k) {
+      w[static_cast<std::size_t>(k)] = static_cast<char>('a' + v % 26);
+      v /= 26;
+    }
+    words.push_back(w);
+  }
+  std::string text;
+  auto addline = [&text, &words](int from) {
+    for (int k = from; k < std::min(from + 10, kWords); ++k) {
+      if (k > from) text += ' ';
+      text += words[static_cast<std::size_t>(k)];
+    }
+    text += "\r\n";
+  };
+  for (int i = 0; i < kWords; i += 10) addline(i);
+  addline(kWords - 10);
+  dir.write("big.txt", text);
+  const CliResult r = runcli({"profile", "-q", "-o", "big", "--no-list1", "--no-list2",
+                              "--no-list3", "--no-others", "big.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(samefile(kFixtures + "expected/big/big_tavix.txt", dir.path() + "big_tavix.txt",
+                       dir.path()));
+  EXPECT_FALSE(dir.exists("tree.dvp"));
+}
+
+}  // namespace
+}  // namespace tavix
