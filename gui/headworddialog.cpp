@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "displaytext.h"
 #include "movecopydialog.h"
 #include "tools/headwordlist.h"
 
@@ -49,8 +50,8 @@ void TMakeHeadWord::placecontrols() {
 
 void TMakeHeadWord::CopyOKClick() {
   tavix::HeadwordSettings settings;
-  settings.from = FileCopyFrom->text().toLocal8Bit().toStdString();
-  settings.to = FileCopyTo->text().toLocal8Bit().toStdString();
+  settings.from = tavix::localname(FileCopyFrom->text());
+  settings.to = tavix::localname(FileCopyTo->text());
   try {
     tavix::makeheadwordlist(rs_, settings);
   } catch (const std::exception& error) {

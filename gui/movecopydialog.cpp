@@ -1,6 +1,7 @@
 #include "movecopydialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,29 +11,40 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "displaytext.h"
 #include "tools/movecopy.h"
-
-namespace {
-
-std::string localtext(const QLineEdit* edit) { return edit->text().toLocal8Bit().toStdString(); }
-
-}  // namespace
 
 int placetable(std::initializer_list<ControlPlace> places) {
   int right = 0;
+  const QWidget* before = nullptr;  // the last shown control placed
   for (const ControlPlace& p : places) {
-    const QSize hint = p.widget->sizeHint();
-    // An edit box keeps its width; its hint is a guess at the text to come.
-    const bool editbox = qobject_cast<QLineEdit*>(p.widget) != nullptr;
-    const int width = editbox && p.width > 0 ? p.width : std::max(p.width, hint.width());
-    p.widget->setGeometry(p.left, p.top, width, std::max(p.height, hint.height()));
-    right = std::max(right, p.left + width);
+    QWidget* w = p.widget;
+    const QSize hint = w->sizeHint();
+    int width = std::max(p.width, hint.width());
+    // An edit box is as wide as its start text needs; its size hint is only
+    // a guess at the text to come.
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && p.width > 0) {
+      width = std::max(p.width, edit->fontMetrics().horizontalAdvance(edit->text()) + 14);
+    }
+    const int height = std::max(p.height, hint.height());
+    // The controls of a row read as a sentence: a font wider than the one
+    // the places were made for pushes a control right of the one before.
+    int left = p.left;
+    if (before != nullptr) {
+      const QRect b = before->geometry();
+      const bool samerow = std::abs((2 * p.top + height) - (b.top() + b.bottom())) <
+                           std::min(height, b.height());
+      if (samerow) left = std::max(left, b.right() + 5);
+    }
+    w->setGeometry(left, p.top, width, height);
+    if (!w->isHidden()) before = w;
+    right = std::max(right, left + width);
   }
   return right;
 }
 
 void showtoolerror(QWidget* dialog, const std::exception& error) {
-  QMessageBox::critical(dialog, QObject::tr("Tavix"), QString::fromLocal8Bit(error.what()));
+  QMessageBox::critical(dialog, QObject::tr("Tavix"), tavix::displaytext(error.what()));
 }
 
 TFormCopyHeadwords::TFormCopyHeadwords(tavix::RunState& rs, QWidget* parent)
@@ -105,12 +117,12 @@ void TFormCopyHeadwords::placecontrols() {
 
 void TFormCopyHeadwords::CopyOKClick() {
   tavix::MoveCopySettings settings;
-  settings.from = localtext(FileCopyFrom);
-  settings.to = localtext(FileCopyTo);
+  settings.from = tavix::localname(FileCopyFrom->text());
+  settings.to = tavix::localname(FileCopyTo->text());
   settings.compare = greater_than->isChecked() ? tavix::Compare::greater_than
                      : less_than->isChecked()  ? tavix::Compare::less_than
                                                : tavix::Compare::equal_to;
-  settings.limit = localtext(FilterNum);
+  settings.limit = tavix::localname(FilterNum->text());
   settings.Copy_Words = Copy_Words->isChecked();
   settings.headwrds_only = headwrds_only->isChecked();
   settings.usefamilytotal = usefamilytotal->isChecked();

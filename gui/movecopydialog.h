@@ -56,8 +56,8 @@ class TFormCopyHeadwords final : public QDialog {
 };
 
 // A control's place in a tool dialog: left, top, width, height. A size of 0
-// takes the control's own, and no control but an edit box gets narrower than
-// its text needs.
+// takes the control's own; no control gets narrower than its text needs, and
+// a control that would overlap the one before it in its row moves right.
 struct ControlPlace {
   QWidget* widget;
   int left, top, width, height;
