@@ -39,6 +39,47 @@ std::size_t removefamily(std::vector<std::string>& lines, std::size_t start, std
   return kept;
 }
 
+// The source lines as the parsers see them. lines holds the list as it
+// stands after the moves so far, so that an index into it (and the line
+// number a parser logs) is the line's place in the rewritten source. It takes
+// the lines of the file one at a time, only when a parser has reached its
+// end: a family just read is thus always at the end of lines, and taking it
+// out moves no more than the one line read past it.
+class SourceLines {
+ public:
+  explicit SourceLines(std::vector<std::string> file) : file_(std::move(file)) {}
+
+  // The next headword from position on, as readheadword gives it over the
+  // whole list; false when the lines run out.
+  bool nextheadword(RunState& rs, std::size_t& position, std::string& word, int32_t& count) {
+    while (!readheadword(rs, lines, position, word, count)) {
+      if (!takeline()) return false;
+    }
+    return true;
+  }
+
+  // The next member of the family, as readmember gives it over the whole
+  // list; false at the next headword line (position left on it) or the end.
+  bool nextmember(RunState& rs, std::size_t& position, std::string& word, int32_t& count) {
+    while (!readmember(rs, lines, position, word, count)) {
+      if (position < lines.size() || !takeline()) return false;
+    }
+    return true;
+  }
+
+  std::vector<std::string> lines;
+
+ private:
+  bool takeline() {
+    if (next_ == file_.size()) return false;
+    lines.push_back(std::move(file_[next_++]));
+    return true;
+  }
+
+  std::vector<std::string> file_;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 bool passes(Compare compare, int64_t v, int32_t limit) {
@@ -67,7 +108,7 @@ bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
   const bool move = !settings.Copy_Words && !settings.headwrds_only;
 
   // The source is read whole before the target is touched.
-  std::vector<std::string> lines = readalllines(files.sourcefile);
+  SourceLines source(readalllines(files.sourcefile));
   TextWriter target;
   if (settings.appendtofile) {
     openforappend(target, files.targetfile);
@@ -81,7 +122,7 @@ bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
   std::string word;
   int32_t count = 0;
   std::string block;  // the family's lines in target form
-  while (position < lines.size() && readheadword(rs, lines, position, word, count)) {
+  while (source.nextheadword(rs, position, word, count)) {
     const std::size_t start = position - 1;
     ++families;
     block.clear();
@@ -91,7 +132,7 @@ bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
     // more than a 32-bit count holds.
     int64_t total = count;
     bool selected = !settings.usefamilytotal && passes(settings.compare, count, limit);
-    while (readmember(rs, lines, position, word, count)) {
+    while (source.nextmember(rs, position, word, count)) {
       total += count;
       block.push_back('\t');
       appendentry(block, word, count);
@@ -102,13 +143,13 @@ bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
     ++written;
     target.write(settings.headwrds_only ? std::string_view(block).substr(0, headwordlength)
                                         : std::string_view(block));
-    if (move) position = removefamily(lines, start, position);
+    if (move) position = removefamily(source.lines, start, position);
   }
   target.close();
 
   // A move rewrites the source, moved families or not, and ends it with one
   // more empty line.
-  if (move) replacefile(files.sourcefile, lines, 1);
+  if (move) replacefile(files.sourcefile, source.lines, 1);
 
   std::string text = "Wrote ";
   appendint(text, written);
