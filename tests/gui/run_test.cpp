@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -176,6 +177,37 @@ TEST(WindowRun, FileErrorIsShownAndTheNextRunWorks) {
   EXPECT_TRUE(dir.exists("results_tavix.txt"));
   EXPECT_FALSE(dir.exists("temp$$$.dvp"));
   EXPECT_FALSE(dir.exists("tree.dvp"));
+}
+
+// A long run holds the window: it paints the log now and then, and a request
+// to close the window made meanwhile is refused.
+TEST(WindowRun, LongRunKeepsPaintingAndCannotBeClosed) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "the river and the house go by the garden walk\r\n";
+  dir.write("big.txt", text);
+  TestWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.setfiletext("big.txt");
+  window.edit("BaseWrdNum")->setText("0");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  bool closeasked = false;
+  bool visibleafterclose = false;
+  QTimer::singleShot(0, &window, [&] {
+    closeasked = true;
+    window.close();
+    visibleafterclose = window.isVisible();
+  });
+  clickprocess(window);
+  EXPECT_TRUE(closeasked);  // the timer ran during the run
+  EXPECT_TRUE(visibleafterclose);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.errors.empty());
+  EXPECT_NE(dir.read("results_tavix.txt").find("Number of words: 2000000"), std::string::npos);
+  window.close();
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
