@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the main job.
+# Installs what is missing, builds, and runs the main job: a profile of the
+# bundled sample texts against the bundled base lists, in a fresh working
+# folder (./work-demo, made anew every time).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -9,4 +11,20 @@ jobs=$(nproc 2>/dev/null || echo 2)
 configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs" --target tavix-cli
 
-./build/cli/tavix-cli --version
+cli="$PWD/build/cli/tavix-cli"
+"$cli" --version
+
+demo="$PWD/work-demo"
+rm -rf "$demo"
+mkdir -p "$demo/samples"
+cp data/BASEWRD*.txt "$demo/"
+cp data/samples/*.txt "$demo/samples/"
+
+cd "$demo"
+samples=(samples/*.txt)
+"$cli" profile --quiet --yes -o results "${samples[@]}"
+
+echo
+echo "Profiled ${#samples[@]} sample texts; results file: $demo/results_tavix.txt"
+echo
+sed -n '/^WORD LIST/,/^Total/p' results_tavix.txt | tr -d '\r'
