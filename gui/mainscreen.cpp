@@ -83,7 +83,8 @@ Tmain_screen::Tmain_screen(QWidget* parent) : QMainWindow(parent), rs_(*this) {
   placecontrols();
   connectcontrols();
   setWindowTitle(tr("Tavix"));
-  resize(736, 438);
+  // 736 x 438, or what the controls need in the fonts at hand.
+  resize(QSize(736, 438).expandedTo(minimumSizeHint()));
   centre();
   // Initialise: the program directory and the number of base lists.
   tavix::programstart(rs_);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +91,11 @@ TEST_F(MainScreenTest, ShowsItsCaptionsTitleAndVersion) {
   EXPECT_EQ(window.findChild<QPushButton*>("Process_files")->text(), "Process Files");
   EXPECT_EQ(window.windowTitle(), "Tavix");
   EXPECT_TRUE(window.statusBar()->isAncestorOf(window.label("StatusBar1")));
+  // At least 736 x 438, centred on the screen.
+  EXPECT_GE(window.width(), 736);
+  EXPECT_GE(window.height(), 438);
+  const QRect area = window.screen()->availableGeometry();
+  EXPECT_LE((window.geometry().center() - area.center()).manhattanLength(), 2);
 }
 
 TEST_F(MainScreenTest, MenuHasItsItemsWithAccessKeys) {
