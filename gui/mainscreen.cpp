@@ -74,6 +74,8 @@ void Tmain_screen::runcommand(Command&& command) {
     fatalstop(tavix::displaytext(error.what()));
   } catch (const std::exception& error) {
     handleerror(error);
+  } catch (...) {
+    showerror(tr("The command ended with an unknown error."));
   }
 }
 
