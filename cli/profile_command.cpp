@@ -217,8 +217,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (!problem.empty()) return usageerror(err, problem);
   if (opts.help) {
     out << "Usage: " << kProgramName << " profile [OPTIONS] FILE...\n" << profilehelp();
-    out.flush();
-    return out ? kDone : kFailed;
+    return kDone;
   }
 
   CliScreen screen(out, err);
@@ -249,12 +248,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     status = kFailed;
   }
   screen.finish();
-  out.flush();
-  if (!screen.outputgood()) {
-    err << kProgramName << ": error writing to standard output\n";
-    if (status == kDone) status = kFailed;
-  }
-  return status;
+  return status;  // main checks that standard output took every line
 }
 
 std::string profilehelp() {
@@ -285,8 +279,8 @@ std::string profilehelp() {
   std::size_t width = 0;
   for (const Line& l : lines) width = std::max(width, std::string(l.option).size());
   std::string s =
-      "\nprofile FILE...: profiles the FILEs against the base lists of the current\n"
-      "directory and writes the results file (the Process Files button).\n"
+      "\nprofile: profiles the vocabulary of every FILE against the base lists of the\n"
+      "current directory and writes the results file (the Process Files button).\n"
       "Options:\n";
   for (const Line& l : lines) {
     std::string option = l.option;

@@ -42,7 +42,7 @@ std::string readfile(const std::string& name) {
 
 // Runs tavix-cli with args in the current directory, standard input from
 // /dev/null (not a terminal), standard output and error captured outside it.
-CliResult runcli(const std::vector<std::string>& args) {
+CliResult runcli(const std::vector<std::string>& args, const std::string& stdoutname = {}) {
   std::string capture = (fs::temp_directory_path() / "tavix-cli-XXXXXX").string();
   if (!::mkdtemp(capture.data())) return {};
   const std::string outname = capture + "/out";
@@ -50,7 +50,8 @@ CliResult runcli(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = stdoutname.empty() ? ::open(outname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                       : ::open(stdoutname.c_str(), O_WRONLY);
     const int err = ::open(errname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) ::_exit(126);
     ::dup2(in, 0);
@@ -296,6 +297,16 @@ TEST(ProfileCli, AFileErrorEndsTheRunWithOne) {
   EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
   EXPECT_FALSE(dir.exists("temp$$$.dvp"));
   EXPECT_FALSE(dir.exists("tree.dvp"));
+}
+
+TEST(ProfileCli, AFailedWriteToStandardOutputIsAnError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  copyinputs(dir);
+  const CliResult r = runcli({"profile", "-o", "out", "text1.txt"}, "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tavix-cli: error writing to standard output\n");
+  EXPECT_TRUE(dir.exists("out_tavix.txt"));
 }
 
 TEST(ProfileCli, UsageErrorsTouchNothing) {
