@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/filenames.h"
 #include "app/progresslog.h"
 #include "app/textfile.h"
 #include "app/textutil.h"
@@ -39,9 +38,9 @@ std::size_t removefamily(std::vector<std::string>& lines, std::size_t start, std
   return kept;
 }
 
-// The source lines as the parsers see them. lines holds the list as it
-// stands after the moves so far, so that an index into it (and the line
-// number a parser logs) is the line's place in the rewritten source. It takes
+// The source lines as the parsers see them. lines holds the list as the
+// moves so far have left it: an index into it, and the line number a parser
+// logs, count the lines that remain before that line. It takes
 // the lines of the file one at a time, only when a parser has reached its
 // end: a family just read is thus always at the end of lines, and taking it
 // out moves no more than the one line read past it.
