@@ -34,8 +34,7 @@ int headwordscommand(const std::vector<std::string>& args, std::ostream& out, st
   if (!problem.empty()) return usageerror(err, problem);
   if (help) {
     out << "Usage: " << kProgramName << " headwords [OPTIONS]\n" << headwordshelp();
-    out.flush();
-    return out ? 0 : 1;
+    return 0;
   }
   return runtool(out, err, [&settings](RunState& rs) { return makeheadwordlist(rs, settings); });
 }

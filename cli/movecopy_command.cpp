@@ -82,8 +82,7 @@ int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std
   if (!problem.empty()) return usageerror(err, problem);
   if (help) {
     out << "Usage: " << kProgramName << " move-copy [OPTIONS]\n" << movecopyhelp();
-    out.flush();
-    return out ? 0 : 1;
+    return 0;
   }
   return runtool(out, err, [&settings](RunState& rs) { return movecopybasewords(rs, settings); });
 }

@@ -70,12 +70,7 @@ int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunSt
     status = 1;
   }
   screen.finish();
-  out.flush();
-  if (!screen.outputgood()) {
-    err << kProgramName << ": error writing to standard output\n";
-    status = 1;
-  }
-  return status;
+  return status;  // main checks that standard output took every line
 }
 
 }  // namespace tavix

@@ -34,7 +34,8 @@ std::string parsetooloptions(const std::vector<ToolOption>& table,
 // Runs tool on a fresh run state whose progress log goes to out (message
 // boxes to err), with the current directory as the program directory.
 // Returns 0 when tool returns true, 1 when it returns false (its log says
-// why) or throws (the error on err after the program name).
+// why) or throws (the error on err after the program name). Whether out took
+// every line is main's to check.
 int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunState&)>& tool);
 
 }  // namespace tavix
