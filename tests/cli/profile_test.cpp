@@ -360,12 +360,11 @@ TEST(ProfileCli, HelpNamesEveryOption) {
 
 constexpr int kWords = 180005;
 
-// A run of more than 179999 distinct words: the highest node numbers go to
-// tree.dvp, and repeating the last ten words reads six of them back.
-TEST(ProfileCli, ManyWordsOverflowToTheDisk) {
-  TempDir dir;
+// The text of a run of more than 179999 distinct words: four-letter words,
+// each once, in a scattered order (7919 is prime to 26), ten to a line; then
+// the last ten again, and the extra line.
+std::string manywords(const std::string& extra) {
   constexpr int kSpace = 26 * 26 * 26 * 26;
-  // Four-letter words, each once, in a scattered order (7919 is prime to 26).
   std::vector<std::string> words;
   words.reserve(kWords);
   for (int i = 0; i < kWords; ++i) {
@@ -387,13 +386,34 @@ TEST(ProfileCli, ManyWordsOverflowToTheDisk) {
   };
   for (int i = 0; i < kWords; i += 10) addline(i);
   addline(kWords - 10);
-  dir.write("big.txt", text);
-  const CliResult r = runcli({"profile", "-q", "-o", "big", "--no-list1", "--no-list2",
-                              "--no-list3", "--no-others", "big.txt"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(samefile(kFixtures + "expected/big/big_tavix.txt", dir.path() + "big_tavix.txt",
-                       dir.path()));
-  EXPECT_FALSE(dir.exists("tree.dvp"));
+  if (!extra.empty()) text += extra + "\r\n";
+  return text;
+}
+
+// The highest node numbers go to tree.dvp. Repeating the last ten words reads
+// six of them back; a sort by frequency moves records through the file.
+TEST(ProfileCli, ManyWordsOverflowToTheDisk) {
+  const struct {
+    const char* expected;
+    std::vector<std::string> options;
+    const char* extra;
+  } cases[] = {
+      {"big", {"--no-list1", "--no-list2", "--no-list3", "--no-others"}, ""},
+      {"big_freq", {"--sort", "freq", "--no-others"}, "the cat sat on the mat the dog"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    copyinputs(dir);
+    dir.write("big.txt", manywords(c.extra));
+    std::vector<std::string> args = {"profile", "-q", "-o", "big"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("big.txt");
+    const CliResult r = runcli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(samefile(kFixtures + "expected/" + c.expected + "/big_tavix.txt",
+                         dir.path() + "big_tavix.txt", dir.path()));
+    EXPECT_FALSE(dir.exists("tree.dvp"));
+  }
 }
 
 }  // namespace
