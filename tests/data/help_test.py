@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Checks that tavix.hlp is the help generated from README.md, and the
+converter of scripts/make_help.py on the Markdown the README uses."""
+
+import importlib.util
+import os
+import re
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ANCHOR = '<a name="TApplication_HelpJump" id="TApplication_HelpJump"></a>'
+
+
+def load_converter():
+    spec = importlib.util.spec_from_file_location(
+        "make_help", os.path.join(ROOT, "scripts", "make_help.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+make_help = load_converter()
+
+
+def body(markdown):
+    """The converted page between <body> and </body>."""
+    page = make_help.convert(markdown)
+    return page.split("<body>\n", 1)[1].rsplit("</body>", 1)[0].strip()
+
+
+class HelpFileTest(unittest.TestCase):
+    def setUp(self):
+        with open(os.path.join(ROOT, "tavix.hlp"), "rb") as f:
+            self.help = f.read()
+
+    def test_help_is_generated_from_readme(self):
+        expected = make_help.render(os.path.join(ROOT, "README.md")).encode("ascii")
+        self.assertTrue(
+            self.help == expected,
+            "tavix.hlp differs from the help made from README.md; "
+            "run python3 scripts/make_help.py")
+
+    def test_topic_anchor_opens_the_file(self):
+        self.assertTrue(self.help.startswith(ANCHOR.encode("ascii")), self.help[:120])
+        self.assertEqual(self.help.count(b'name="TApplication_HelpJump"'), 1)
+
+    def test_help_is_ascii_html_without_scripts(self):
+        text = self.help.decode("ascii")  # raises on any byte above 127
+        self.assertNotIn("<script", text.lower())
+        self.assertIn("</html>", text)
+        self.assertIn("Process Files", text)
+
+    def test_every_link_to_a_heading_has_its_anchor(self):
+        text = self.help.decode("ascii")
+        anchors = set(re.findall(r'<a name="([^"]+)"', text))
+        targets = set(re.findall(r'<a href="#([^"]+)"', text))
+        self.assertTrue(targets, "the guide links to its own sections")
+        self.assertEqual(targets - anchors, set())
+
+
+class ConverterTest(unittest.TestCase):
+    def test_blocks(self):
+        cases = [
+            ("# Tavix", '<h1><a name="tavix" id="tavix"></a>Tavix</h1>'),
+            ("### Ignore '<>'",
+             '<h3><a name="ignore-" id="ignore-"></a>Ignore &#x27;&lt;&gt;&#x27;</h3>'),
+            ("one\ntwo\n\nthree", "<p>one\ntwo</p>\n<p>three</p>"),
+            ("```sh\na < b && c\n\tTAB\n```", "<pre>a &lt; b &amp;&amp; c\n\tTAB</pre>"),
+            ("- a\n- b\n  more", "<ul>\n<li>a</li>\n<li>b\nmore</li>\n</ul>"),
+            ("1. a\n2. b", "<ol>\n<li>a</li>\n<li>b</li>\n</ol>"),
+            ("- a\n  - b", "<ul>\n<li>a\n<ul>\n<li>b</li>\n</ul></li>\n</ul>"),
+            ("| x | y |\n|---|---|\n| `a\\|b` | **c** |",
+             '<table border="1" cellspacing="0" cellpadding="3">\n'
+             "<tr><th>x</th><th>y</th></tr>\n"
+             "<tr><td><code>a|b</code></td><td><b>c</b></td></tr>\n</table>"),
+        ]
+        for markdown, html in cases:
+            with self.subTest(markdown=markdown):
+                self.assertEqual(body(markdown), html)
+
+    def test_inline(self):
+        cases = [
+            ("`temp$$$.dvp` and `<b>`", "<code>temp$$$.dvp</code> and <code>&lt;b&gt;</code>"),
+            ("**File > Open**", "<b>File &gt; Open</b>"),
+            ("[web](https://example.org/a?b=1&c=2)",
+             '<a href="https://example.org/a?b=1&amp;c=2">web</a>'),
+            ("[part](#the-window)", '<a href="#the-window">part</a>'),
+            ("[a file](data/README.md)", "a file"),  # not beside the help
+            ("**not `code`**", "<b>not <code>code</code></b>"),
+            ("*Copy* [basewrd1] *words*", "<i>Copy</i> [basewrd1] <i>words</i>"),
+            ("`*ABLY 3` and a * b * c", "<code>*ABLY 3</code> and a * b * c"),
+            ("\u00c9t\u00e9 \u2014 x", "&#201;t&#233; &#8212; x"),
+        ]
+        for markdown, html in cases:
+            with self.subTest(markdown=markdown):
+                self.assertEqual(body(markdown), "<p>%s</p>" % html)
+
+    def test_heading_anchors_are_unique_and_follow_github(self):
+        page = body("## The window\n## The window\n## tavix-cli, the command line\n"
+                    "## Character classes: tavix.txt")
+        self.assertEqual(re.findall(r'<a name="([^"]+)"', page),
+                         ["the-window", "the-window-1", "tavix-cli-the-command-line",
+                          "character-classes-tavixtxt"])
+
+
+if __name__ == "__main__":
+    unittest.main()
