@@ -36,8 +36,6 @@ void clearcounters(RunState& rs) {
   rs.totaltypes = 0;
   rs.totalfamilies = 0;
   rs.uniquewords = 0;
-  rs.depth = 0;
-  rs.nodecount = 0;
   rs.listtypes.fill(0);
   rs.listtokens.fill(0);
   rs.listfamilies.fill(0);
@@ -45,10 +43,6 @@ void clearcounters(RunState& rs) {
   rs.listmembers.fill(0);
   rs.rangetypes.fill(0);
   rs.rangefamilies.fill(0);
-  rs.cachereads = 0;
-  rs.cachewrites = 0;
-  rs.diskreads = 0;
-  rs.diskwrites = 0;
 }
 
 // After a failure that ends a run: the results file is left as written and
