@@ -5,7 +5,8 @@ Inputs are the openly licensed word lists kept in data/sources/ (see
 data/sources/SOURCES.md):
 
   list 1  NGSL 1.2 headwords of rank 1-1000, with the member forms of the
-          NGSL "lemmatized for teaching" file;
+          NGSL "lemmatized for teaching" file and the headword's irregular
+          forms from the WordNet 3.0 lists (see irregular_forms);
   list 2  NGSL 1.2 headwords of rank 1001-2809 (forms as for list 1), then
           the NGSL supplementary words (days, months, numbers);
   list 3  NAWL 1.2 headwords, with forms from AGID infl.txt and the
@@ -205,6 +206,79 @@ class WordNetExceptions:
         return self.by_base.get(base, [])
 
 
+def regular_inflections(base):
+    """Spellings that the regular English endings give `base` (lower case).
+
+    The endings -s, -es, -ed, -ing, -er, -est (and -ings), with a final "e"
+    dropped or taking -d, -r, -st, a final "y" turned into "i", "ie" into
+    "y" before -ing, and a final consonant doubled.  The set over-generates;
+    it only serves to tell regular forms from irregular ones.
+    """
+    b = base.lower()
+    out = {b + x for x in ("s", "es", "ed", "ing", "er", "est")}
+    if b.endswith("e"):
+        out |= {b + x for x in ("d", "r", "st")}
+        out |= {b[:-1] + x for x in ("ed", "ing", "er", "est")}
+    if b.endswith("y"):
+        out |= {b[:-1] + x for x in ("ies", "ied", "ier", "iest")}
+    if b.endswith("ie"):
+        out.add(b[:-2] + "ying")
+    if b[-1:] not in ("", "a", "e", "i", "o", "u"):
+        out |= {b + b[-1] + x for x in ("es", "ed", "ing", "er", "est")}
+    out |= {x + "s" for x in out if x.endswith("ing")}
+    return out
+
+
+# WordNet forms that belong to a homograph of the NGSL headword, not to the
+# NGSL word itself: plurals of the Romanian, Portuguese and Spanish monies
+# BAN and REAL, and of the Latin CAMERA (a chamber).
+NOT_IRREGULAR_FORMS = {("ban", "bani"), ("real", "reis"), ("real", "reales"),
+                       ("camera", "camerae")}
+
+
+def irregular_forms(head, wordnet, agid, listed):
+    """Irregular forms that WordNet gives `head`, safe to add to its family.
+
+    Left out: a word that `listed` holds (the headwords and source forms of
+    all three lists: a WordNet form never moves a word from the family the
+    NGSL or NAWL gives it, nor takes a later family's headword, as FOUND of
+    FIND or LEFT of LEAVE would); a regular spelling (WordNet lists doubled
+    consonants such as JOBBED and CATTED, regular forms of rare uses, which
+    lists 1 and 2 take only from the NGSL); a word AGID does not know
+    (archaic ADDREST, SLIDDEN); the homograph forms of NOT_IRREGULAR_FORMS.
+    """
+    base = head.lower()
+    regular = regular_inflections(base)
+    return [x for x in wordnet.forms(base)
+            if x not in listed and x not in regular and x in agid.known
+            and (base, x) not in NOT_IRREGULAR_FORMS]
+
+
+def with_irregular_forms(lists, wordnet, agid):
+    """Lists 1 and 2 of `lists` with irregular forms added to each family.
+
+    Returns the new lists and the set of (HEADWORD, FORM) pairs added.
+    """
+    listed = set()
+    for families in lists:
+        for head, forms in families:
+            listed.add(head.lower())
+            listed.update(x.lower() for x in forms)
+    added = set()
+    out = []
+    for number, families in enumerate(lists, 1):
+        if number > 2:
+            out.append(families)
+            continue
+        grown = []
+        for head, forms in families:
+            extra = irregular_forms(head, wordnet, agid, listed)
+            added.update((upper(head), upper(x)) for x in extra)
+            grown.append((head, forms + extra))
+        out.append(grown)
+    return out, added
+
+
 # ---------------------------------------------------------------------------
 # Building the families
 # ---------------------------------------------------------------------------
@@ -247,6 +321,7 @@ class ListStats:
         self.members = 0
         self.dropped_families = []   # (headword, reason)
         self.dropped_forms = 0
+        self.irregular = 0           # members added by with_irregular_forms
 
 
 def claim(lists):
@@ -313,15 +388,21 @@ HEADERS = {
         ["Tavix starter base word list 1: general English, NGSL ranks "
          "1-1000."]
         + NGSL_CREDIT
-        + ["Member forms: the NGSL 1.2 \"lemmatized for teaching\" list."]),
+        + ["Member forms: the NGSL 1.2 \"lemmatized for teaching\" list, "
+           "and the headword's forms in the",
+           WORDNET_CREDIT,
+           WORDNET_NOTICE + "."]),
     "BASEWRD2.txt": (
         ["Tavix starter base word list 2: general English, NGSL ranks "
          "1001-2809, then the NGSL",
          "supplementary words (days, months, numbers)."]
         + NGSL_CREDIT
-        + ["Member forms: the NGSL 1.2 \"lemmatized for teaching\" list; for "
-           "the supplementary words,",
-           "their NGSL forms that are attested in the " + AGID_CREDIT + ",",
+        + ["Member forms: the NGSL 1.2 \"lemmatized for teaching\" list, "
+           "and the headword's forms in the",
+           WORDNET_CREDIT,
+           WORDNET_NOTICE + ";",
+           "for the supplementary words, their NGSL forms that are attested "
+           "in the " + AGID_CREDIT + ",",
            "plus the noun plurals AGID gives."]),
     "BASEWRD3.txt": (
         ["Tavix starter base word list 3: academic English, NAWL 1.2."]
@@ -356,10 +437,13 @@ def build():
     agid = Agid(source("agid", "infl.txt"))
     wordnet = WordNetExceptions(source("wordnet"))
     first, rest = ngsl_families()
-    lists = [first, rest + supplementary_families(agid),
-             nawl_families(agid, wordnet)]
+    lists, added = with_irregular_forms(
+        [first, rest + supplementary_families(agid),
+         nawl_families(agid, wordnet)], wordnet, agid)
     out = []
     for name, (families, stats) in zip(LIST_NAMES, claim(lists)):
+        stats.irregular = sum((h, m) in added
+                              for h, members in families for m in members)
         out.append((name, render(name, families), stats))
     return out
 
@@ -412,6 +496,9 @@ def main(argv=None):
         os.replace(tmp, path)
         print("%s: %d families, %d members" % (name, stats.families,
                                                 stats.members))
+        if stats.irregular:
+            print("  %d of them irregular forms from WordNet"
+                  % stats.irregular)
         for head, reason in stats.dropped_families:
             print("  family %s left out: %s" % (head, reason))
         if stats.dropped_forms:

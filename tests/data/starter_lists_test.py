@@ -138,6 +138,25 @@ class StarterListsTest(unittest.TestCase):
         self.assertIn("STIMULI", lists[2]["STIMULUS"])
         self.assertIn("CO-ORDINATED", lists[2]["COORDINATE"])
 
+    def test_irregular_forms_join_lists_1_and_2_without_moving_words(self):
+        lists = [dict(read_list(name)[1]) for name in LISTS]
+        # WordNet's irregular forms reach the first family that claims them:
+        # BETTER and BEST are forms of both GOOD and WELL.
+        self.assertLessEqual({"BETTER", "BEST"}, set(lists[0]["GOOD"]))
+        self.assertNotIn("BETTER", lists[0]["WELL"])
+        self.assertIn("WENT", lists[0]["GO"])
+        self.assertIn("WORSE", lists[0]["BAD"])
+        self.assertIn("WROUGHT", lists[0]["WORK"])
+        # They never take a later headword (FOUND, LEFT: WordNet forms of
+        # FIND and LEAVE) nor an NGSL form of another family (LIVES: LIVE).
+        self.assertIn("FOUND", lists[1])
+        self.assertIn("LEFT", lists[1])
+        self.assertNotIn("FOUND", lists[0]["FIND"])
+        self.assertIn("LIVES", lists[0]["LIVE"])
+        # Regular spellings WordNet lists for rare uses stay out (CAT, JOB).
+        self.assertNotIn("CATTED", lists[1]["CAT"])
+        self.assertNotIn("JOBBED", lists[0]["JOB"])
+
 
 if __name__ == "__main__":
     unittest.main()
