@@ -58,9 +58,13 @@ bool TextReader::readline(std::string& line) {
     const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : len_ - pos_;
     // Copy the piece, leaving out every CR (a CR before LF ends the line with
     // it; a lone CR is dropped).
-    for (std::size_t i = 0; i < take; ++i) {
-      const char c = start[i];
-      if (c != '\r') line.push_back(c);
+    const char* p = start;
+    const char* const end = start + take;
+    while (p < end) {
+      const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+      if (!cr) cr = end;
+      line.append(p, static_cast<std::size_t>(cr - p));
+      p = cr + 1;
     }
     pos_ += take;
     if (nl) {
