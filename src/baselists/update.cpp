@@ -97,9 +97,6 @@ std::vector<std::string> updatebaselist(RunState& rs, const std::vector<std::str
 }
 
 void updatebaselists(RunState& rs) {
-  // Without the first three lists switched on no list was loaded in this run:
-  // there are no family counts to add, so no list is touched.
-  if (!rs.baselistson) return;
   const int32_t last = rs.numlists < kMaxLists ? rs.numlists : kMaxLists;
   for (int32_t i = 1; i <= last; ++i) {
     if (!baselistselected(rs, i)) continue;

@@ -17,8 +17,9 @@ namespace tavix {
 // half-written. When writing or renaming fails, the temporary is removed,
 // "Couldn't update " + the name of the Updating line is logged under "ERROR"
 // (no blank line) and the old list stays as it was; the other lists go on.
-// Requires: the lists loaded and the family trees built for this run. Does
-// nothing when rs.baselistson is false (no list was loaded).
+// Reads the family trees built by the loader; when no list was loaded (lists
+// 1-3 all off) lists 4 and above are still rewritten, each word with its own
+// count of the run.
 // Throws FileError when a list cannot be read.
 void updatebaselists(RunState& rs);
 

@@ -138,16 +138,18 @@ TEST_F(UpdateTest, FailedWriteLeavesTheOldListIntact) {
   EXPECT_EQ(::stat((dir.path() + "BASEWRD1.txt.tmp").c_str(), &st), 0);  // not ours to remove
 }
 
-TEST_F(UpdateTest, NothingIsRewrittenWhenNoListWasLoaded) {
-  // Lists 4 and above are read only when one of the first three is on.
+TEST_F(UpdateTest, ListsFromFourOnAreRewrittenEvenWhenNoListWasLoaded) {
+  // With the first three lists off nothing is loaded, so no family exists:
+  // every word, headword included, takes its own count of the run.
   dir.write("BASEWRD4.txt", crlf({"ABLE 5", "\tABLY 2"}));
   rs.numlists = 4;
   rs.Basewrd1_on = rs.Basewrd2_on = rs.Basewrd3_on = false;
   rs.baselistson = false;
-  scan({"ABLE", "ABLY"});
+  scan({"ABLE", "ABLY", "ABLY"});
   updatebaselists(rs);
-  EXPECT_EQ(dir.read("BASEWRD4.txt"), crlf({"ABLE 5", "\tABLY 2"}));
-  EXPECT_TRUE(screen.progress.empty());
+  EXPECT_EQ(dir.read("BASEWRD4.txt"), crlf({"ABLE 6", "\tABLY 4"}));
+  EXPECT_EQ(screen.progress,
+            std::vector<std::string>{"  Updating: " + dir.path() + "basewrd4.txt"});
 }
 
 TEST_F(UpdateTest, UnreadableListIsAFileError) {

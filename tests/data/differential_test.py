@@ -215,11 +215,7 @@ def gen_case(seed):
                    ("--ignore-angle", 0.3), ("--mark", 0.3), ("--overwrite", 0.3)):
         if r.random() < p:
             argv.append(opt)
-    # Open difference: with Basewrd1-3 all off the program does not rewrite
-    # lists 4..N on --update, which the report's update step (run whenever
-    # the update option is on, over lists 4..N always) would.  Left out here.
-    all_off = all(o in argv for o in ("--no-list1", "--no-list2", "--no-list3"))
-    if r.random() < 0.3 and not (all_off and nlists >= 4):
+    if r.random() < 0.3:
         argv.append("--update")
         if r.random() < 0.4:
             argv.append("--zero")
