@@ -60,6 +60,9 @@ struct RunCase {
   std::vector<std::string> results;
 };
 
+// Names the case in test output (instead of a dump of its bytes).
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.what; }
+
 class WindowRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WindowRunTest, WritesWhatTheCommandLineWrites) {
