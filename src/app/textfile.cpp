@@ -46,11 +46,28 @@ bool TextReader::fill() {
 bool TextReader::readline(std::string& line) {
   line.clear();
   if (fd_ < 0) return false;
-  if (pos_ >= len_ && !fill()) return false;
-  if (buf_[pos_] == '\x1a') {  // Ctrl-Z at the start of a line ends the file
-    eof_ = true;
-    pos_ = len_ = 0;
-    return false;
+  // The start of the line: lone CRs are dropped, so a Ctrl-Z behind them
+  // still starts the line (and ends the file).
+  for (;;) {
+    if (pos_ >= len_ && !fill()) return false;
+    const char c = buf_[pos_];
+    if (c == '\x1a') {
+      eof_ = true;
+      pos_ = len_ = 0;
+      return false;
+    }
+    if (c != '\r') break;
+    if (pos_ + 1 < len_) {
+      if (buf_[pos_ + 1] == '\n') break;  // CR LF: an empty line, read below
+      ++pos_;                             // a lone CR
+      continue;
+    }
+    ++pos_;  // the CR ends the buffer: look at what follows it
+    if (!fill()) return false;
+    if (buf_[pos_] == '\n') {
+      ++pos_;
+      return true;
+    }
   }
   for (;;) {
     const char* start = buf_.data() + pos_;

@@ -24,6 +24,9 @@ TEST(TextReader, LineEndsAndControlCharacters) {
       {"a\nb\n", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\rb\r\n", {"ab"}},          // lone CR dropped
+      {"x\n\r", {"x"}},              // a lone CR at the end adds no line
+      {"x\r\n\r\x1a" "four", {"x"}},  // Ctrl-Z behind a dropped CR starts the line
+      {"\r\r\n" "y", {"", "y"}},
       {"\n\n", {"", ""}},
       {"a\r\n\x1a" "b\r\n", {"a"}},  // Ctrl-Z at a line start ends the file
       {"a\x1a" "b\n", {"a\x1a" "b"}},  // elsewhere it is a character
@@ -36,6 +39,14 @@ TEST(TextReader, ReadsLinesLongerThanItsBuffer) {
   TempDir dir;
   const std::string longline(200000, 'q');
   EXPECT_EQ(linesof(dir, longline + "\r\nz"), (std::vector<std::string>{longline, "z"}));
+}
+
+TEST(TextReader, CarriageReturnAtTheEndOfTheBuffer) {
+  TempDir dir;
+  const std::string first(65535, 'a');  // the reader's buffer holds 65536 bytes
+  EXPECT_EQ(linesof(dir, first + "\n\r\nb"), (std::vector<std::string>{first, "", "b"}));
+  EXPECT_EQ(linesof(dir, first + "\n\r\x1a" "b"), (std::vector<std::string>{first}));
+  EXPECT_EQ(linesof(dir, first + "\n\rb"), (std::vector<std::string>{first, "b"}));
 }
 
 TEST(TextReader, RewindStartsAgain) {
