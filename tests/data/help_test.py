@@ -12,10 +12,10 @@ ANCHOR = '<a name="TApplication_HelpJump" id="TApplication_HelpJump"></a>'
 
 
 def load_converter():
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "make_help", os.path.join(ROOT, "scripts", "make_help.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
