@@ -33,6 +33,7 @@ int CliScreen::appendprogressline(const std::string& text) {
 }
 
 bool CliScreen::message(const std::string& text) {
+  finish();  // the log lines before the box come first
   err_ << text << '\n' << std::flush;
   return true;
 }
@@ -57,7 +58,12 @@ bool CliScreen::confirm(const std::string& text) {
   err_ << " [y/N] " << std::flush;
   std::string reply;
   if (!std::getline(std::cin, reply)) return false;
-  return reply == "y" || reply == "Y" || reply == "yes" || reply == "Yes" || reply == "YES";
+  std::string word;
+  for (const char c : reply) {
+    if (c == ' ' || c == '\t' || c == '\r') continue;
+    word += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  return word == "y" || word == "yes";
 }
 
 }  // namespace tavix

@@ -80,13 +80,13 @@ struct ProfileOptions {
 
 // A whole number 0..64 written in decimal digits only.
 bool parselists(const std::string& text, int32_t& value) {
-  if (text.empty() || text.size() > 4) return false;
+  if (text.empty()) return false;
   int32_t v = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
     v = v * 10 + (c - '0');
+    if (v > kMaxLists) return false;
   }
-  if (v > kMaxLists) return false;
   value = v;
   return true;
 }

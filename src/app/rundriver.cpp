@@ -160,7 +160,7 @@ void initrun(RunState& rs) {
 }
 
 void cleanuprun(RunState& rs) {
-  closetree(rs);
+  if (rs.treeopen) closetree(rs);
   if (rs.tempopen) {
     rs.tempwriter.close();
     rs.tempreader.close();

@@ -254,11 +254,16 @@ TEST(ProfileCli, CannotRunCasesExitWithOne) {
        "ERROR {DIR}BASEWRD2.txt not found, cannot run"},
       {{"-o", "out", "-n", "4", "text1.txt"}, nullptr, nullptr,
        "ERROR {DIR}BASEWRD4.txt not found, cannot run"},
+      {{"-o", "out", "--lists", "000005", "text1.txt"}, nullptr, nullptr,
+       "ERROR {DIR}BASEWRD5.txt not found, cannot run"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     copyinputs(dir);
     if (c.removed) fs::remove(dir.path() + c.removed);
+    // A run stopped by a missing list never made the overflow file: a file
+    // of that name is someone else's and stays.
+    if (!c.message) dir.write("tree.dvp", "not ours");
     const auto before = listing(dir);
     std::vector<std::string> args = {"profile"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -315,6 +320,7 @@ TEST(ProfileCli, UsageErrorsTouchNothing) {
       {"-x", "text1.txt"},
       {"--lists", "65", "text1.txt"},
       {"--lists", "-1", "text1.txt"},
+      {"--lists", "000065", "text1.txt"},
       {"-n", "three", "text1.txt"},
       {"--lists=", "text1.txt"},
       {"--zero", "-o", "out", "text1.txt"},
