@@ -100,14 +100,14 @@ void updatebaselists(RunState& rs) {
   const int32_t last = rs.numlists < kMaxLists ? rs.numlists : kMaxLists;
   for (int32_t i = 1; i <= last; ++i) {
     if (!baselistselected(rs, i)) continue;
-    std::string shown = rs.progdir + "basewrd";
-    appendint(shown, i);
-    shown += ".txt";
+    std::string stem = rs.progdir + "basewrd";
+    appendint(stem, i);
+    const std::string shown = stem + ".txt";
     logline(rs, "", " Updating: " + shown, 0);
     const std::string list = baselistname(rs, i);
     const std::vector<std::string> newlines = updatebaselist(rs, readalllines(list));
     try {
-      replacelist(list, list + ".tmp", newlines);
+      replacelist(list, stem + ".tmp", newlines);
     } catch (const FileError&) {
       logline(rs, "ERROR", "Couldn't update " + shown, 0);
     }

@@ -100,6 +100,7 @@ TEST_F(UpdateTest, ListsAreReplacedInPlaceKeepingTheirNames) {
   dir.write("BASEWRD1.txt", "# one\nable 5\n*ably 2\n12\n");
   dir.write("BASEWRD2.txt", crlf({"ABLE 1"}));  // switched off: untouched
   dir.write("Basewrd3.TXT", crlf({"BAKE"}));
+  dir.write("basewrd1.tmp", "left from an earlier run");  // taken over and renamed away
   rs.Basewrd2_on = false;
   scan({"ABLE", "ABLY", "BAKE", "BAKE"});
   loadbaselists(rs, false);
@@ -123,7 +124,7 @@ TEST_F(UpdateTest, FailedWriteLeavesTheOldListIntact) {
   dir.write("BASEWRD2.txt", crlf({"BAKE 1"}));
   rs.numlists = 2;
   // A directory where the new list would be written beside the old one.
-  ASSERT_EQ(::mkdir((dir.path() + "BASEWRD1.txt.tmp").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir.path() + "basewrd1.tmp").c_str(), 0755), 0);
   scan({"ABLE", "BAKE"});
   loadbaselists(rs, false);
   screen.progress.clear();
@@ -135,7 +136,7 @@ TEST_F(UpdateTest, FailedWriteLeavesTheOldListIntact) {
   EXPECT_EQ(dir.read("BASEWRD1.txt"), old);
   EXPECT_EQ(dir.read("BASEWRD2.txt"), crlf({"BAKE 2"}));  // the next list goes on
   struct stat st {};
-  EXPECT_EQ(::stat((dir.path() + "BASEWRD1.txt.tmp").c_str(), &st), 0);  // not ours to remove
+  EXPECT_EQ(::stat((dir.path() + "basewrd1.tmp").c_str(), &st), 0);  // not ours to remove
 }
 
 TEST_F(UpdateTest, ListsFromFourOnAreRewrittenEvenWhenNoListWasLoaded) {
