@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "app/textutil.h"
+
 namespace tavix {
 
 CliScreen::CliScreen(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
@@ -26,8 +28,7 @@ void CliScreen::replaceprogressline(int i, const std::string& text) {
 }
 
 int CliScreen::appendprogressline(const std::string& text) {
-  // Every line before the new one is complete now.
-  while (echoed_ < progress_.size()) echo(progress_[echoed_++]);
+  finish();  // every line before the new one is complete now
   progress_.push_back(text);
   return static_cast<int>(progress_.size()) - 1;
 }
@@ -58,12 +59,8 @@ bool CliScreen::confirm(const std::string& text) {
   err_ << " [y/N] " << std::flush;
   std::string reply;
   if (!std::getline(std::cin, reply)) return false;
-  std::string word;
-  for (const char c : reply) {
-    if (c == ' ' || c == '\t' || c == '\r') continue;
-    word += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-  }
-  return word == "y" || word == "yes";
+  const std::string word = uppercased(trimcontrol(reply));
+  return word == "Y" || word == "YES";
 }
 
 }  // namespace tavix
