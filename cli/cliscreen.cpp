@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/textutil.h"
+#include "base/textutil.h"
 
 namespace tavix {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
+#include "base/screen.h"
 
 namespace tavix {
 

@@ -36,7 +36,9 @@ int headwordscommand(const std::vector<std::string>& args, std::ostream& out, st
     out << "Usage: " << kProgramName << " headwords [OPTIONS]\n" << headwordshelp();
     return 0;
   }
-  return runtool(out, err, [&settings](RunState& rs) { return makeheadwordlist(rs, settings); });
+  return runtool(out, err, [&settings](RunState& rs) {
+    return makeheadwordlist(rs.log, rs.settings.progdir, settings);
+  });
 }
 
 std::string headwordshelp() {

@@ -84,7 +84,9 @@ int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std
     out << "Usage: " << kProgramName << " move-copy [OPTIONS]\n" << movecopyhelp();
     return 0;
   }
-  return runtool(out, err, [&settings](RunState& rs) { return movecopybasewords(rs, settings); });
+  return runtool(out, err, [&settings](RunState& rs) {
+    return movecopybasewords(rs.log, rs.chartable, rs.settings.progdir, settings);
+  });
 }
 
 std::string movecopyhelp() {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/fileerror.h"
-#include "app/filenames.h"
-#include "app/rundriver.h"
-#include "app/runstate.h"
+#include "base/fileerror.h"
+#include "base/fileops.h"
 #include "cliscreen.h"
 #include "commands.h"
-#include "scan/stoplist.h"
+#include "run/commands.h"
+#include "run/rundriver.h"
+#include "run/runstate.h"
 #include "store/nodestore.h"
 
 namespace tavix {
@@ -226,7 +226,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
   int status = kDone;
   try {
     programstart(rs);
-    rs.numlists = opts.lists;
+    rs.settings.numlists = opts.lists;
     if (!opts.results.empty()) chooseresultsfile(rs, opts.results);
     if (!opts.stoplist.empty()) {
       screen.setbox(Box::UseStopList, true);

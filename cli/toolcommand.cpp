@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/filenames.h"
+#include "base/paths.h"
 #include "cliscreen.h"
 #include "commands.h"
 
@@ -62,7 +62,7 @@ int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunSt
   RunState rs(screen);
   int status = 0;
   try {
-    rs.progdir = currentdirectory();
+    rs.settings.progdir = currentdirectory();
     if (!tool(rs)) status = 1;
   } catch (const std::exception& e) {
     screen.finish();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/runstate.h"
+#include "run/runstate.h"
 
 namespace tavix {
 

@@ -53,7 +53,7 @@ void TMakeHeadWord::CopyOKClick() {
   settings.from = tavix::localname(FileCopyFrom->text());
   settings.to = tavix::localname(FileCopyTo->text());
   try {
-    tavix::makeheadwordlist(rs_, settings);
+    tavix::makeheadwordlist(rs_.log, rs_.settings.progdir, settings);
   } catch (const std::exception& error) {
     showtoolerror(this, error);
     return;

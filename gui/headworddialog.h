@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "app/runstate.h"
+#include "run/runstate.h"
 
 class QLabel;
 class QLineEdit;

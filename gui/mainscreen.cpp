@@ -27,12 +27,13 @@
 #include <functional>
 #include <utility>
 
-#include "app/rundriver.h"
-#include "app/textutil.h"
+#include "base/textutil.h"
 #include "displaytext.h"
 #include "headworddialog.h"
 #include "helpwindow.h"
 #include "movecopydialog.h"
+#include "run/commands.h"
+#include "run/rundriver.h"
 #include "scan/stoplist.h"
 #include "store/nodestore.h"
 
@@ -418,7 +419,7 @@ void Tmain_screen::BaseWrdNumChange() {
     showerror(tr("Number of Baseword Files must be 0 to %1").arg(tavix::kMaxLists));
     return;
   }
-  rs_.numlists = value;
+  rs_.settings.numlists = value;
 }
 
 void Tmain_screen::sortbyalphaClick() {
@@ -472,7 +473,7 @@ void Tmain_screen::Ignore_AngleClick() {
 
 void Tmain_screen::UseStopListClick() {
   if (!UseStopList->isChecked()) {
-    tavix::discardstoplist(rs_);
+    tavix::discardstoplist(rs_.stoplist);
     return;
   }
   const QStringList names = choosefiles(FileDialog::kStop);
@@ -506,7 +507,7 @@ QStringList Tmain_screen::choosefiles(FileDialog which) {
       filter = tr("Stop Files (*.txt);;All files (*)");
       break;
   }
-  QFileDialog dialog(this, caption, tavix::displaytext(rs_.progdir), filter);
+  QFileDialog dialog(this, caption, tavix::displaytext(rs_.settings.progdir), filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // The results file and the stop list may be named before they exist;

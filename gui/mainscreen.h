@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/runstate.h"
-#include "app/screen.h"
+#include "base/screen.h"
+#include "run/runstate.h"
 
 class QAction;
 class QCheckBox;

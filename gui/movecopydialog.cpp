@@ -128,7 +128,7 @@ void TFormCopyHeadwords::CopyOKClick() {
   settings.usefamilytotal = usefamilytotal->isChecked();
   settings.appendtofile = appendtofile->isChecked();
   try {
-    tavix::movecopybasewords(rs_, settings);
+    tavix::movecopybasewords(rs_.log, rs_.chartable, rs_.settings.progdir, settings);
   } catch (const std::exception& error) {
     showtoolerror(this, error);
     return;

@@ -9,7 +9,7 @@
 #include <exception>
 #include <initializer_list>
 
-#include "app/runstate.h"
+#include "run/runstate.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,7 +1,8 @@
 #include "baselists/baselistformat.h"
 
-#include "app/progresslog.h"
-#include "app/textutil.h"
+#include "base/limits.h"
+#include "base/textutil.h"
+#include "store/nodestore.h"
 
 namespace tavix {
 namespace {
@@ -35,11 +36,12 @@ bool parsedecimal(std::string_view text, int32_t& value) {
 
 // Logs line under "SKIPPING " (one blank line after it), then what + the
 // 1-based line number under "ERROR ".
-void logskipped(RunState& rs, std::string_view line, std::string_view what, std::size_t number) {
-  logline(rs, "SKIPPING ", line, 1);
+void logskipped(ProgressLog& log, std::string_view line, std::string_view what,
+                std::size_t number) {
+  logline(log, "SKIPPING ", line, 1);
   std::string text(what);
   appendint(text, static_cast<int64_t>(number));
-  logline(rs, "ERROR ", text, 0);
+  logline(log, "ERROR ", text, 0);
 }
 
 // A scratch buffer for upper-cased lines, so reading a list does not
@@ -63,11 +65,11 @@ bool ismemberline(std::string_view line) {
   return !line.empty() && (line[0] == '\t' || line[0] == ' ' || line[0] == '*');
 }
 
-bool parseentry(RunState& rs, std::string_view line, std::string& word, int32_t& count,
-                bool& ismember) {
+bool parseentry(ProgressLog& log, const CharTable& chartable, std::string_view line,
+                std::string& word, int32_t& count, bool& ismember) {
   ismember = ismemberline(line);
   const std::size_t n = line.size();
-  auto cls = [&rs](char c) { return rs.chartable[static_cast<unsigned char>(c)]; };
+  auto cls = [&chartable](char c) { return chartable[static_cast<unsigned char>(c)]; };
 
   std::size_t start = 0;
   while (start < n &&
@@ -103,31 +105,32 @@ bool parseentry(RunState& rs, std::string_view line, std::string& word, int32_t&
   message += "has bad count value: ";
   appendint(message, leadingvalue(text));
   message += " resetting to zero";
-  logline(rs, "ERROR ", message, 1);
+  logline(log, "ERROR ", message, 1);
   return true;
 }
 
-bool readheadword(RunState& rs, const std::vector<std::string>& lines, std::size_t& idx,
-                  std::string& word, int32_t& count) {
+bool readheadword(ProgressLog& log, const CharTable& chartable,
+                  const std::vector<std::string>& lines, std::size_t& idx, std::string& word,
+                  int32_t& count) {
   while (idx < lines.size()) {
     const std::string& line = lines[idx];
     ++idx;
     if (isemptyline(line) || iscommentline(line)) continue;
     if (ismemberline(line)) {
-      logskipped(rs, line,
+      logskipped(log, line,
                  "Member word in basewrd file has no associated headword! Skipping line: ", idx);
       continue;
     }
     const std::string& upper = upperbuffer(line);
     bool ismember = false;
-    if (parseentry(rs, upper, word, count, ismember)) return true;
-    logskipped(rs, upper, "Invalid Headword in basewrd file! Skipping line: ", idx);
+    if (parseentry(log, chartable, upper, word, count, ismember)) return true;
+    logskipped(log, upper, "Invalid Headword in basewrd file! Skipping line: ", idx);
   }
   return false;
 }
 
-bool readmember(RunState& rs, const std::vector<std::string>& lines, std::size_t& idx,
-                std::string& word, int32_t& count) {
+bool readmember(ProgressLog& log, const CharTable& chartable, const std::vector<std::string>& lines,
+                std::size_t& idx, std::string& word, int32_t& count) {
   while (idx < lines.size()) {
     const std::string& line = lines[idx];
     ++idx;
@@ -138,8 +141,8 @@ bool readmember(RunState& rs, const std::vector<std::string>& lines, std::size_t
     }
     const std::string& upper = upperbuffer(line);
     bool ismember = false;
-    if (parseentry(rs, upper, word, count, ismember)) return true;
-    logskipped(rs, upper, "Invalid type in basewrd file! Skipping line: ", idx);
+    if (parseentry(log, chartable, upper, word, count, ismember)) return true;
+    logskipped(log, upper, "Invalid type in basewrd file! Skipping line: ", idx);
   }
   return false;
 }

@@ -17,7 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/runstate.h"
+#include "base/progresslog.h"
+#include "scan/chartable.h"
 
 namespace tavix {
 
@@ -27,7 +28,7 @@ namespace tavix {
 [[nodiscard]] bool iscommentline(std::string_view line);
 [[nodiscard]] bool ismemberline(std::string_view line);
 
-// Reads an entry from an upper-cased line by rs.chartable.
+// Reads an entry from an upper-cased line by chartable.
 // The word: from the first character of class >= 2 (and code >= 65) on, as
 // long as the class is not 0; the first 30 characters are kept, the rest of
 // the run is dropped.
@@ -42,8 +43,8 @@ namespace tavix {
 // ismember: the line starts with tab, space or "*".
 // Returns false when the line has no word; count is then left unchanged and
 // nothing is logged.
-bool parseentry(RunState& rs, std::string_view line, std::string& word, int32_t& count,
-                bool& ismember);
+bool parseentry(ProgressLog& log, const CharTable& chartable, std::string_view line,
+                std::string& word, int32_t& count, bool& ismember);
 
 // The next valid headword from lines[idx] on (idx 0-based, advanced past the
 // line read). Skips empty and comment lines; logs and skips member lines
@@ -53,16 +54,17 @@ bool parseentry(RunState& rs, std::string_view line, std::string& word, int32_t&
 // under "SKIPPING " + one blank line, then "Invalid Headword in basewrd file!
 // Skipping line: " + number under "ERROR "). False only when the lines run
 // out.
-bool readheadword(RunState& rs, const std::vector<std::string>& lines, std::size_t& idx,
-                  std::string& word, int32_t& count);
+bool readheadword(ProgressLog& log, const CharTable& chartable,
+                  const std::vector<std::string>& lines, std::size_t& idx, std::string& word,
+                  int32_t& count);
 
 // The next valid member of the current family from lines[idx] on. Skips
 // empty and comment lines; a member line without a word is logged (the
 // upper-cased line under "SKIPPING " + one blank line, then "Invalid type in
 // basewrd file! Skipping line: " + number under "ERROR ") and skipped.
 // False at the next headword line (idx left on it) or at the end.
-bool readmember(RunState& rs, const std::vector<std::string>& lines, std::size_t& idx,
-                std::string& word, int32_t& count);
+bool readmember(ProgressLog& log, const CharTable& chartable, const std::vector<std::string>& lines,
+                std::size_t& idx, std::string& word, int32_t& count);
 
 // Moves idx past empty, comment and member lines to the next headword line
 // (or the end), without messages.

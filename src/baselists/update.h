@@ -5,33 +5,38 @@
 #include <string>
 #include <vector>
 
-#include "app/runstate.h"
+#include "base/progresslog.h"
+#include "base/runsettings.h"
+#include "scan/chartable.h"
+#include "store/nodestore.h"
 
 namespace tavix {
 
 // Rewrites every selected list 1..numlists (at most 64; the selection of
-// loadbaselists). For each: logs " Updating: " + rs.progdir + "basewrd" + n +
-// ".txt" (empty prefix, no blank line), reads the file baselistname(rs, n)
-// whole, writes the rewritten list beside it (its name + ".tmp") and renames
-// that over it in one step, so the list keeps its spelling and is never
-// half-written. When writing or renaming fails, the temporary is removed,
-// "Couldn't update " + the name of the Updating line is logged under "ERROR"
-// (no blank line) and the old list stays as it was; the other lists go on.
-// Reads the family trees built by the loader; when no list was loaded (lists
-// 1-3 all off) lists 4 and above are still rewritten, each word with its own
-// count of the run.
+// loadbaselists). For each: logs " Updating: " + progdir + "basewrd" + n +
+// ".txt" (empty prefix, no blank line), reads the file baselistname(progdir,
+// n) whole, and replaces it by the rewritten list (replacefile, through the
+// temporary progdir + "basewrd" + n + ".tmp"), so the list keeps its
+// spelling and is never half-written. When writing or renaming fails, the
+// temporary is removed, "Couldn't update " + the name of the Updating line
+// is logged under "ERROR" (no blank line) and the old list stays as it was;
+// the other lists go on. Reads the family trees built by the loader; when no
+// list was loaded (lists 1-3 all off) lists 4 and above are still rewritten,
+// each word with its own count of the run.
 // Throws FileError when a list cannot be read.
-void updatebaselists(RunState& rs);
+void updatebaselists(ProgressLog& log, NodeStore& store, const CharTable& chartable,
+                     const RunSettings& settings);
 
 // The rewritten lines of one list (without line ends), from its old lines:
 // empty, blank-only and "#" lines are kept as they are; every other line with
 // a word becomes its entry (a tab first for a member line, the word, one
 // space, the new count); lines without a word are dropped. The new count is
 // the run count of the word (its family's famfreq, else its own freq), plus
-// the count read from the line unless rs.Zero_base; sums beyond the 32-bit
-// range stay at 2147483647. Bad counts are logged by parseentry and read as 0.
-// Sets depth to 0; reads the trees only.
-[[nodiscard]] std::vector<std::string> updatebaselist(RunState& rs,
+// the count read from the line unless zerobase (the Zero BaseWords box);
+// sums beyond the 32-bit range stay at 2147483647. Bad counts are logged by
+// parseentry and read as 0. Sets depth to 0; reads the trees only.
+[[nodiscard]] std::vector<std::string> updatebaselist(ProgressLog& log, NodeStore& store,
+                                                      const CharTable& chartable, bool zerobase,
                                                       const std::vector<std::string>& lines);
 
 }  // namespace tavix

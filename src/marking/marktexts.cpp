@@ -1,27 +1,14 @@
 #include "marking/marktexts.h"
 
-#include <sys/stat.h>
-
-#include "app/filenames.h"
-#include "app/progresslog.h"
-#include "app/textfile.h"
-#include "app/textutil.h"
+#include "base/filenames.h"
+#include "base/fileops.h"
+#include "base/textfile.h"
+#include "base/textutil.h"
 #include "scan/wordscanner.h"
 #include "store/famtree.h"
-#include "store/wordnode.h"
 
 namespace tavix {
 namespace {
-
-// Whether a and b name the same existing file (also through other spellings
-// of the path).
-bool samefile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat sa {};
-  struct stat sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
 
 void writeheader(TextWriter& out, int32_t numlists) {
   out.endline();
@@ -54,8 +41,9 @@ void appendmark(std::string& out, int32_t code) {
 }
 
 // Writes the marked copy of one input text.
-void markfile(RunState& rs, TextReader& in, TextWriter& out, bool ignoreangle) {
-  writeheader(out, rs.numlists);
+void markfile(NodeStore& store, const CharTable& chartable, const RunSettings& settings,
+              TextReader& in, TextWriter& out) {
+  writeheader(out, settings.numlists);
   std::string raw;
   std::string upper;
   std::string word;
@@ -71,12 +59,12 @@ void markfile(RunState& rs, TextReader& in, TextWriter& out, bool ignoreangle) {
     uppercase(upper);
     std::size_t done = 0;  // characters of trimmed written so far
     int32_t pos = 1;
-    while (getword(rs.chartable, ignoreangle, upper, pos, word)) {
+    while (getword(chartable, settings.Ignore_Angle, upper, pos, word)) {
       const std::size_t end = static_cast<std::size_t>(pos) - 1;
       const std::size_t start = end - word.size();
       out.write(trimmed.substr(done, start - done));
       piece.clear();
-      appendmark(piece, lookuplist(rs, rootfor(rs.wordroot, word), word));
+      appendmark(piece, lookuplist(store, rootfor(store.wordroot, word), word));
       piece += word;
       out.write(piece);
       done = end;
@@ -88,32 +76,28 @@ void markfile(RunState& rs, TextReader& in, TextWriter& out, bool ignoreangle) {
 
 }  // namespace
 
-std::string markedname(std::string_view input) { return replaceextension(input, ".mrk"); }
-
-void marktexts(RunState& rs) {
-  Screen& screen = *rs.screen;
-  const bool ignoreangle = screen.checked(Box::Ignore_Angle);
-  logline(rs, "", "", 0);
-  for (int i = 0; i < screen.filelinecount(); ++i) {
-    const std::string input = screen.fileline(i);
+void marktexts(ProgressLog& log, NodeStore& store, const CharTable& chartable,
+               const RunSettings& settings, const std::vector<std::string>& files) {
+  logline(log, "", "", 0);
+  for (const std::string& input : files) {
     TextReader in(input);
     const std::string output = markedname(input);
     if (samefile(input, output)) {
       // An input named *.mrk would be emptied by its own marked copy.
-      logline(rs, "ERROR", "File " + input + " is a marked text itself, not marked", 0);
+      logline(log, "ERROR", "File " + input + " is a marked text itself, not marked", 0);
       in.close();
       continue;
     }
-    if (fileexists(output) && !rs.Overwrite &&
-        !screen.confirm("File " + output + " exists. Overwrite?")) {
+    if (fileexists(output) && !settings.Overwrite &&
+        !log.screen.confirm("File " + output + " exists. Overwrite?")) {
       in.close();
       continue;
     }
-    logline(rs, "", "Marking file: " + input, 0);
-    logline(rs, "", "    as " + output, 0);
+    logline(log, "", "Marking file: " + input, 0);
+    logline(log, "", "    as " + output, 0);
     TextWriter out;
     out.open(output);
-    markfile(rs, in, out, ignoreangle);
+    markfile(store, chartable, settings, in, out);
     out.close();
     in.close();
   }

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "app/textutil.h"
+#include "base/textutil.h"
 #include "results/sort.h"
-#include "store/nodestore.h"
 
 namespace tavix {
 
@@ -17,14 +16,18 @@ constexpr std::size_t kNumberWidth = 6;
 // reused for every entry.
 class SectionWriter {
  public:
-  SectionWriter(RunState& rs, int32_t code, bool family)
-      : rs_(rs),
+  SectionWriter(NodeStore& store, RunCounters& counters, const RunSettings& settings,
+                int32_t filecount, TextWriter& out, int32_t code, bool family)
+      : store_(store),
+        out_(out),
         code_(code),
         family_(family),
-        batch_(rs.screen->checked(Box::BatchFiles)),
-        numbers_(rs.Writenumbers),
-        files_(batch_ ? 1 : (rs.filecount < kFileSlots ? rs.filecount : kFileSlots)),
-        tally_(family ? rs.rangefamilies : rs.rangetypes) {
+        alpha_(settings.sortbyalpha),
+        batch_(settings.BatchFiles),
+        numbers_(settings.Writenumbers),
+        filecount_(filecount),
+        files_(batch_ ? 1 : (filecount < kFileSlots ? filecount : kFileSlots)),
+        tally_(family ? counters.rangefamilies : counters.rangetypes) {
     line_.reserve(256);
   }
 
@@ -38,12 +41,12 @@ class SectionWriter {
 
   // Every entry of the code, in tree order or node-number order.
   void writeentries() {
-    if (rs_.screen->checked(Box::sortbyalpha)) {
+    if (alpha_) {
       for (int c = kFirstRoot; c <= 255; ++c) {
         if (family_) {
-          writefamlist(rs_.famroot[static_cast<std::size_t>(c)]);
+          writefamlist(store_.famroot[static_cast<std::size_t>(c)]);
         } else {
-          writetypelist(rs_.wordroot[static_cast<std::size_t>(c)]);
+          writetypelist(store_.wordroot[static_cast<std::size_t>(c)]);
         }
       }
     } else {
@@ -59,7 +62,7 @@ class SectionWriter {
   void walk(int32_t r, const char* whereami) {
     if (r == kNoNode) return;
     TWordNode node;
-    readnode(rs_, r, node, whereami);
+    readnode(store_, r, node, whereami);
     walk(node.left, whereami);
     treat(node);
     walk(node.right, whereami);
@@ -68,8 +71,8 @@ class SectionWriter {
   // Nodes 1..nodecount in number order.
   void dumpsort() {
     TWordNode node;
-    for (int32_t n = 1; n <= rs_.nodecount; ++n) {
-      readnode(rs_, n, node, "dump sort");
+    for (int32_t n = 1; n <= store_.nodecount; ++n) {
+      readnode(store_, n, node, "dump sort");
       treat(node);
     }
   }
@@ -77,7 +80,7 @@ class SectionWriter {
   void treat(TWordNode& node) {
     if (node.list != code_ || node.word[0] == 0) return;
     if ((family_ ? node.famfreq : node.freq) <= 0) return;
-    node.range = noderange(node, rs_.filecount, batch_);
+    node.range = noderange(node, filecount_, batch_);
     ++tally_[static_cast<std::size_t>(node.range)];
     const std::string_view word = node.wordview();
     line_.assign(word.data(), word.size());
@@ -96,14 +99,17 @@ class SectionWriter {
         appendright(line_, node.slot(static_cast<int>(k)), kNumberWidth);
       }
     }
-    rs_.tempwriter.writeline(line_);
+    out_.writeline(line_);
   }
 
-  RunState& rs_;
+  NodeStore& store_;
+  TextWriter& out_;
   const int32_t code_;
   const bool family_;
+  const bool alpha_;
   const bool batch_;
   const bool numbers_;
+  const int32_t filecount_;
   const int32_t files_;
   RangeCounters& tally_;
   std::string line_;
@@ -111,23 +117,25 @@ class SectionWriter {
 
 }  // namespace
 
-void writetypesection(RunState& rs, int32_t code) {
-  SectionWriter writer(rs, code, false);
-  rs.tempwriter.endline();
+void writetypesection(NodeStore& store, RunCounters& counters, const RunSettings& settings,
+                      int32_t filecount, TextWriter& out, int32_t code) {
+  SectionWriter writer(store, counters, settings, filecount, out, code, false);
+  out.endline();
   std::string head = "TYPE                          \t RANGE\t  FREQ";
   writer.appendheadings(head);
-  rs.tempwriter.writeline(head);
+  out.writeline(head);
   writer.writeentries();
-  rs.tempwriter.endline();
+  out.endline();
 }
 
-void writefamsection(RunState& rs, int32_t code) {
-  SectionWriter writer(rs, code, true);
+void writefamsection(NodeStore& store, RunCounters& counters, const RunSettings& settings,
+                     int32_t filecount, TextWriter& out, int32_t code) {
+  SectionWriter writer(store, counters, settings, filecount, out, code, true);
   std::string head = "\t RANGE\tTYFREQ\tFAFREQ";
   writer.appendheadings(head);
-  rs.tempwriter.writeline(head);
+  out.writeline(head);
   writer.writeentries();
-  rs.tempwriter.endline();
+  out.endline();
 }
 
 }  // namespace tavix

@@ -1,38 +1,43 @@
 // The type and family list sections of the results, written to the scratch
-// file rs.tempwriter (temp$$$.dvp) while the range tallies are filled.
+// file (temp$$$.dvp) while the range tallies are filled.
 #ifndef TAVIX_RESULTS_LISTWRITERS_H_
 #define TAVIX_RESULTS_LISTWRITERS_H_
 
 #include <cstdint>
 
-#include "app/runstate.h"
+#include "base/runcounters.h"
+#include "base/runsettings.h"
+#include "base/textfile.h"
+#include "store/nodestore.h"
 
 namespace tavix {
 
 // Writes the type section of list code code (1..64, or 66 for the words in no
-// list) to rs.tempwriter: an empty line, the head line ("TYPE" in 30
-// columns, tab, " RANGE", tab, "  FREQ", the per-file headings), one line per
-// word node of that code with a word and freq > 0, and an empty line. Each
-// entry adds one to rs.rangetypes[its range].
+// list) to out: an empty line, the head line ("TYPE" in 30 columns, tab,
+// " RANGE", tab, "  FREQ", the per-file headings), one line per word node of
+// that code with a word and freq > 0, and an empty line. Each entry adds one
+// to counters.rangetypes[its range].
 //
 // Entries come in word order (a walk of every word tree, codes 65..255, reads
 // named "writetypelist") when the sortbyalpha box is on, otherwise in node
 // number order (nodes 1..nodecount, reads named "dump sort"). An entry is the
-// bare word, or with rs.Writenumbers the word padded to 30 columns (at least
-// one blank), then tab-separated and right-aligned in 6: range, freq and the
+// bare word, or with Writenumbers the word padded to 30 columns (at least one
+// blank), then tab-separated and right-aligned in 6: range, freq and the
 // per-file counts. Per-file headings and counts: one (slot 1) with the
 // BatchFiles box on, else one for each file 1..filecount (at most 64); a
 // heading is a tab, "    F" and the file's number.
-// Requires rs.tempwriter open. Throws FileError.
-void writetypesection(RunState& rs, int32_t code);
+// Requires out open. Throws FileError.
+void writetypesection(NodeStore& store, RunCounters& counters, const RunSettings& settings,
+                      int32_t filecount, TextWriter& out, int32_t code);
 
 // Writes the family section of code 100 * n: continues the title line that
 // the report left open with tab, " RANGE", tab, "TYFREQ", tab, "FAFREQ" and
 // the per-file headings, then one line per family node of that code with a
 // headword and famfreq > 0 (as for types, with famfreq after freq; walks of
 // the family trees read "writefamlist"), then an empty line. Each entry adds
-// one to rs.rangefamilies[its range]. Throws FileError.
-void writefamsection(RunState& rs, int32_t code);
+// one to counters.rangefamilies[its range]. Throws FileError.
+void writefamsection(NodeStore& store, RunCounters& counters, const RunSettings& settings,
+                     int32_t filecount, TextWriter& out, int32_t code);
 
 }  // namespace tavix
 

@@ -5,15 +5,10 @@
 #include <charconv>
 #include <string>
 
-#include "app/progresslog.h"
-#include "app/textutil.h"
-#include "baselists/loader.h"
-#include "baselists/update.h"
-#include "marking/marktexts.h"
+#include "base/clock.h"
+#include "base/filenames.h"
+#include "base/textutil.h"
 #include "results/listwriters.h"
-#include "results/sort.h"
-#include "scan/stoplist.h"
-#include "store/nodestore.h"
 
 namespace tavix {
 
@@ -23,16 +18,15 @@ constexpr std::size_t kStatLabelWidth = 38;
 constexpr std::size_t kStatValueWidth = 12;
 constexpr int64_t kMegabyte = 1048576;
 constexpr int32_t kNodeBytes = static_cast<int32_t>(sizeof(TWordNode));
-constexpr const char kScratchName[] = "temp$$$.dvp";
 
 const char* const kNumberWords[] = {"One", "Two",   "Three", "Four", "Five",
                                     "Six", "Seven", "Eight", "Nine", "Ten"};
 
 // The lists that have rows, summary lines and sections: 1..numlists, never
 // past the 64 slots of the list counters.
-int32_t listcount(const RunState& rs) {
-  if (rs.numlists < 0) return 0;
-  return rs.numlists < kMaxLists ? rs.numlists : kMaxLists;
+int32_t listcount(int32_t numlists) {
+  if (numlists < 0) return 0;
+  return numlists < kMaxLists ? numlists : kMaxLists;
 }
 
 int32_t counter(const ListCounters& c, int32_t code) { return c[static_cast<std::size_t>(code)]; }
@@ -62,29 +56,27 @@ void appendfixed2(std::string& out, int64_t numerator, int64_t denominator, std:
   out.append(buf, len);
 }
 
-// Writes a line to the scratch file.
-void scratchline(RunState& rs, std::string_view text) { rs.tempwriter.writeline(text); }
-
 // A table of ranges: heading, empty line, a row per range 1..filecount (at
 // most 64) with a count, empty line.
-void writerangetable(RunState& rs, std::string_view heading, const RangeCounters& tally) {
-  rs.results.writeline(heading);
-  rs.results.endline();
-  const int32_t last = rs.filecount < kFileSlots ? rs.filecount : kFileSlots;
+void writerangetable(TextWriter& results, std::string_view heading, const RangeCounters& tally,
+                     int32_t filecount) {
+  results.writeline(heading);
+  results.endline();
+  const int32_t last = filecount < kFileSlots ? filecount : kFileSlots;
   for (int32_t r = 1; r <= last; ++r) {
     const int32_t count = tally[static_cast<std::size_t>(r)];
-    if (count != 0) rs.results.writeline(rangerow(count, r));
+    if (count != 0) results.writeline(rangerow(count, r));
   }
-  rs.results.endline();
+  results.endline();
 }
 
 // Copies every line of the scratch file to the results file; the scratch
 // file stays open for reading.
-void copyscratch(RunState& rs) {
-  rs.tempwriter.close();
-  rs.tempreader.open(kScratchName);
+void copyscratch(ScratchFile& scratch, TextWriter& results) {
+  scratch.writer.close();
+  scratch.reader.open(kScratchName);
   std::string line;
-  while (rs.tempreader.readline(line)) rs.results.writeline(line);
+  while (scratch.reader.readline(line)) results.writeline(line);
 }
 
 }  // namespace
@@ -102,10 +94,6 @@ std::string percenttext(int32_t value, int32_t total, std::size_t width) {
   return out;
 }
 
-void writepercent(RunState& rs, int32_t value, int32_t total) {
-  rs.results.write(percenttext(value, total));
-}
-
 std::size_t heapbytesinuse() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
@@ -120,53 +108,50 @@ std::string listlabel(int32_t n) {
   return label;
 }
 
-std::string listrow(const RunState& rs, int32_t n) {
+std::string listrow(const RunCounters& counters, int32_t n) {
   std::string row = listlabel(n);
-  appendright(row, counter(rs.listtokens, n), 8);
+  appendright(row, counter(counters.listtokens, n), 8);
   row += '/';
-  appendpercent(row, counter(rs.listtokens, n), rs.totaltokens);
+  appendpercent(row, counter(counters.listtokens, n), counters.totaltokens);
   row.append(8, ' ');
-  appendright(row, counter(rs.listtypes, n), 8);
+  appendright(row, counter(counters.listtypes, n), 8);
   row += '/';
-  appendpercent(row, counter(rs.listtypes, n), rs.totaltypes);
+  appendpercent(row, counter(counters.listtypes, n), counters.totaltypes);
   row.append(8, ' ');
-  appendright(row, counter(rs.listfamilies, n), 8);
+  appendright(row, counter(counters.listfamilies, n), 8);
   return row;
 }
 
-std::string otherrow(const RunState& rs) {
+std::string otherrow(const RunCounters& counters) {
   std::string row = "not in the lists       ";
-  appendright(row, rs.othertokens, 8);
+  appendright(row, counters.othertokens, 8);
   row += '/';
-  appendpercent(row, rs.othertokens, rs.totaltokens);
+  appendpercent(row, counters.othertokens, counters.totaltokens);
   row.append(8, ' ');
-  appendright(row, rs.othertypes, 8);
+  appendright(row, counters.othertypes, 8);
   row += '/';
-  appendpercent(row, rs.othertypes, rs.totaltypes);
+  appendpercent(row, counters.othertypes, counters.totaltypes);
   row.append(10, ' ');
   row += "?????";
   return row;
 }
 
-std::string totalrow(const RunState& rs) {
+std::string totalrow(const RunCounters& counters) {
   std::string row = "Total                  ";
-  appendright(row, rs.totaltokens, 8);
+  appendright(row, counters.totaltokens, 8);
   row.append(13, ' ');
-  appendright(row, rs.totaltypes, 8);
+  appendright(row, counters.totaltypes, 8);
   row.append(13, ' ');
-  appendright(row, rs.totalfamilies, 8);
+  appendright(row, counters.totalfamilies, 8);
   return row;
 }
 
-std::string summaryline(const RunState& rs, int32_t n) {
-  std::string line = "Number of BASEWRD";
-  appendint(line, n);
-  line += ".txt types: ";
-  appendint(line, static_cast<int64_t>(counter(rs.listmembers, n)) + counter(rs.listheadwords, n));
-  line += "  Number of BASEWRD";
-  appendint(line, n);
-  line += ".txt families: ";
-  appendint(line, counter(rs.listheadwords, n));
+std::string summaryline(const RunCounters& counters, int32_t n) {
+  std::string line = "Number of " + listfilename(n) + " types: ";
+  appendint(line, static_cast<int64_t>(counter(counters.listmembers, n)) +
+                      counter(counters.listheadwords, n));
+  line += "  Number of " + listfilename(n) + " families: ";
+  appendint(line, counter(counters.listheadwords, n));
   return line;
 }
 
@@ -215,151 +200,132 @@ std::string megabyteline(std::string_view label, int64_t bytes) {
   return line;
 }
 
-void writelistsections(RunState& rs) {
-  const bool forms = rs.screen->checked(Box::Forms);
-  const int32_t n_lists = listcount(rs);
-  const bool first3[] = {rs.Basewrd1_on, rs.Basewrd2_on, rs.Basewrd3_on};
-  if (rs.baselistson) {
+void writelistsections(NodeStore& store, RunCounters& counters, const RunSettings& settings,
+                       int32_t filecount, TextWriter& out) {
+  auto types = [&](int32_t code) {
+    writetypesection(store, counters, settings, filecount, out, code);
+  };
+  auto families = [&](int32_t code) {
+    writefamsection(store, counters, settings, filecount, out, code);
+  };
+  const int32_t n_lists = listcount(settings.numlists);
+  const bool first3[] = {settings.Basewrd1_on, settings.Basewrd2_on, settings.Basewrd3_on};
+  if (settings.baselistson()) {
     for (int32_t n = 1; n <= 3; ++n) {
-      if (first3[n - 1] && forms) {
-        scratchline(rs, typeheading(n));
-        writetypesection(rs, n);
+      if (first3[n - 1] && settings.Forms) {
+        out.writeline(typeheading(n));
+        types(n);
       }
     }
-    if (forms) {
+    if (settings.Forms) {
       for (int32_t n = 4; n <= n_lists; ++n) {
-        scratchline(rs, typeheading(n));
-        writetypesection(rs, n);
+        out.writeline(typeheading(n));
+        types(n);
       }
     }
-    rs.tempwriter.endline();
-    scratchline(rs, "LIST OF FAMILY GROUPS");
-    rs.tempwriter.endline();
+    out.endline();
+    out.writeline("LIST OF FAMILY GROUPS");
+    out.endline();
     for (int32_t n = 1; n <= 3; ++n) {
       if (first3[n - 1]) {
-        rs.tempwriter.write(famheading(n));
-        writefamsection(rs, 100 * n);
+        out.write(famheading(n));
+        families(100 * n);
       }
     }
     for (int32_t n = 4; n <= n_lists; ++n) {
-      rs.tempwriter.write(famheading(n));
-      writefamsection(rs, 100 * n);
+      out.write(famheading(n));
+      families(100 * n);
     }
   }
-  if (rs.others) {
-    rs.tempwriter.endline();
-    scratchline(rs, "Types Not Found In Any List");
-    writetypesection(rs, kOtherCode);
-    rs.tempwriter.endline();
+  if (settings.others) {
+    out.endline();
+    out.writeline("Types Not Found In Any List");
+    types(kOtherCode);
+    out.endline();
   }
 }
 
-void processstopwords(RunState& rs) {
-  TWordNode node;
-  for (int32_t n = 1; n <= rs.nodecount; ++n) {
-    readnode(rs, n, node, "process stop words");
-    if (node.list != kOtherCode || !instoplist(rs, node.wordview())) continue;
-    node.list = kStopCode;
-    writenode(rs, n, node);
-    --rs.othertypes;
-    for (int k = 1; k <= kFileSlots; ++k) rs.totaltokens -= node.slot(k);
-  }
-}
-
-void computeprofile(RunState& rs) {
-  const int32_t n_lists = listcount(rs);
+void computeprofile(RunCounters& counters, int32_t numlists) {
+  const int32_t n_lists = listcount(numlists);
   int64_t families = 0;
-  int64_t types = rs.othertypes;
+  int64_t types = counters.othertypes;
   int64_t listedtokens = 0;
   for (int32_t n = 1; n <= n_lists; ++n) {
-    families += counter(rs.listfamilies, n);
-    types += counter(rs.listtypes, n);
-    listedtokens += counter(rs.listtokens, n);
+    families += counter(counters.listfamilies, n);
+    types += counter(counters.listtypes, n);
+    listedtokens += counter(counters.listtokens, n);
   }
-  rs.totalfamilies = static_cast<int32_t>(families);
-  rs.totaltypes = static_cast<int32_t>(types);
-  rs.totaltokens -= counter(rs.listtokens, kStopCode);
-  rs.othertokens = static_cast<int32_t>(rs.totaltokens - listedtokens);
+  counters.totalfamilies = static_cast<int32_t>(families);
+  counters.totaltypes = static_cast<int32_t>(types);
+  counters.totaltokens -= counter(counters.listtokens, kStopCode);
+  counters.othertokens = static_cast<int32_t>(counters.totaltokens - listedtokens);
 }
 
-void writereport(RunState& rs) {
-  Screen& screen = *rs.screen;
-  const bool usestop = screen.checked(Box::UseStopList);
-  const bool batch = screen.checked(Box::BatchFiles);
-
-  // Everything that looks words up in the trees comes before the sort.
-  if (rs.baselistson) loadbaselists(rs, usestop);
-  if (rs.Udate_Basewords) updatebaselists(rs);
-  if (rs.Mark_Texts) marktexts(rs);
-  const bool byrange = screen.checked(Box::sortbyrange);
-  if (byrange || screen.checked(Box::sortbyfreq)) {
-    ++rs.nodecount;
-    writenode(rs, rs.nodecount, rs.blanknode);
-    sortnodes(rs, 1, rs.nodecount, byrange ? SortKey::kRange : SortKey::kFreq, batch);
-  }
+void writereport(ProgressLog& log, NodeStore& store, RunCounters& counters,
+                 const RunSettings& settings, int32_t filecount, int32_t starttime,
+                 ScratchFile& scratch) {
+  TextWriter& results = log.results;
 
   // The profile table.
-  rs.results.endline();
-  rs.results.endline();
-  rs.results.writeline(kProfileHead);
-  rs.results.endline();
-  if (usestop) processstopwords(rs);
-  computeprofile(rs);
-  const int32_t n_lists = listcount(rs);
-  for (int32_t n = 1; n <= n_lists; ++n) rs.results.writeline(listrow(rs, n));
-  rs.results.writeline(otherrow(rs));
-  rs.results.endline();
-  rs.results.writeline(totalrow(rs));
-  rs.results.endline();
-  rs.results.endline();
-  rs.results.endline();
+  results.endline();
+  results.endline();
+  results.writeline(kProfileHead);
+  results.endline();
+  computeprofile(counters, settings.numlists);
+  const int32_t n_lists = listcount(settings.numlists);
+  for (int32_t n = 1; n <= n_lists; ++n) results.writeline(listrow(counters, n));
+  results.writeline(otherrow(counters));
+  results.endline();
+  results.writeline(totalrow(counters));
+  results.endline();
+  results.endline();
+  results.endline();
 
   // The summary lines of the base lists.
-  logline(rs, "", "", 0);
-  for (int32_t n = 1; n <= n_lists; ++n) logline(rs, "", summaryline(rs, n), 0);
-  rs.results.endline();
+  logline(log, "", "", 0);
+  for (int32_t n = 1; n <= n_lists; ++n) logline(log, "", summaryline(counters, n), 0);
+  results.endline();
 
   // The list sections go to the scratch file while the range tallies fill;
   // the tables come first in the results file, the sections after them.
-  writelistsections(rs);
-  if (rs.others || screen.checked(Box::Forms)) {
-    writerangetable(rs, "Table of Ranges: Types", rs.rangetypes);
+  writelistsections(store, counters, settings, filecount, scratch.writer);
+  if (settings.others || settings.Forms) {
+    writerangetable(results, "Table of Ranges: Types", counters.rangetypes, filecount);
   }
-  writerangetable(rs, "Table of Ranges: Families", rs.rangefamilies);
-  rs.results.endline();
-  copyscratch(rs);
+  writerangetable(results, "Table of Ranges: Families", counters.rangefamilies, filecount);
+  results.endline();
+  copyscratch(scratch, results);
 
   // Elapsed time and statistics.
-  int32_t elapsed = timestamp() - rs.starttime;
+  int32_t elapsed = timestamp() - starttime;
   if (elapsed < 1) elapsed = 1;
-  rs.results.endline();
+  results.endline();
   std::string timeline = "time taken was : ";
   elapsedtext(elapsed, timeline);
-  logline(rs, "", timeline, 0);
-  rs.results.endline();
+  logline(log, "", timeline, 0);
+  results.endline();
   const int64_t seconds = elapsed;
-  const int64_t disktransfers = static_cast<int64_t>(rs.diskreads) + rs.diskwrites;
-  rs.results.writeline(statisticsline("Number of cache nodes read: ", rs.cachereads));
-  rs.results.writeline(statisticsline("Number of cache nodes written: ", rs.cachewrites));
-  rs.results.writeline(statisticsline("Number of disk nodes read: ", rs.diskreads));
-  rs.results.writeline(statisticsline("Number of disk nodes written: ", rs.diskwrites));
-  rs.results.writeline(statisticsline("Number of nodes per second, ", disktransfers / seconds));
-  rs.results.writeline(statisticsline("Total Number of words, ", rs.totaltokens));
-  rs.results.writeline(statisticsline("Number of words per second, ", rs.totaltokens / seconds));
-  rs.results.writeline(statisticsline("Number of unique words in tree, ", rs.uniquewords));
-  rs.results.writeline(
-      statisticsline("Number of unique words per second, ", rs.uniquewords / seconds));
-  rs.results.writeline(megabyteline("Memory used, ", static_cast<int64_t>(heapbytesinuse())));
-  rs.results.writeline(statisticsline("Size of node, ", kNodeBytes) + " bytes");
-  rs.results.writeline(
-      megabyteline("Memory used by nodes, ", static_cast<int64_t>(rs.uniquewords) * kNodeBytes));
+  const int64_t disktransfers = static_cast<int64_t>(store.diskreads) + store.diskwrites;
+  results.writeline(statisticsline("Number of cache nodes read: ", store.cachereads));
+  results.writeline(statisticsline("Number of cache nodes written: ", store.cachewrites));
+  results.writeline(statisticsline("Number of disk nodes read: ", store.diskreads));
+  results.writeline(statisticsline("Number of disk nodes written: ", store.diskwrites));
+  results.writeline(statisticsline("Number of nodes per second, ", disktransfers / seconds));
+  results.writeline(statisticsline("Total Number of words, ", counters.totaltokens));
+  results.writeline(statisticsline("Number of words per second, ", counters.totaltokens / seconds));
+  results.writeline(statisticsline("Number of unique words in tree, ", counters.uniquewords));
+  results.writeline(
+      statisticsline("Number of unique words per second, ", counters.uniquewords / seconds));
+  results.writeline(megabyteline("Memory used, ", static_cast<int64_t>(heapbytesinuse())));
+  results.writeline(statisticsline("Size of node, ", kNodeBytes) + " bytes");
+  results.writeline(megabyteline("Memory used by nodes, ",
+                                 static_cast<int64_t>(counters.uniquewords) * kNodeBytes));
 
   // Closing lines.
-  logline(rs, "", "", 1);
-  logline(rs, "", "...Finished", 0);
-  rs.results.close();
-  rs.resultsopen = false;
-  releasepages(rs);
+  logline(log, "", "", 1);
+  logline(log, "", "...Finished", 0);
+  results.close();
+  log.resultsopen = false;
 }
 
 }  // namespace tavix

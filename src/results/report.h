@@ -9,40 +9,49 @@
 #include <string>
 #include <string_view>
 
-#include "app/runstate.h"
+#include "base/progresslog.h"
+#include "base/runcounters.h"
+#include "base/runsettings.h"
+#include "base/textfile.h"
+#include "store/nodestore.h"
 
 namespace tavix {
 
-// Completes a run, in this order: loads the base lists (rs.baselistson; the
-// stop list applies when the UseStopList box is on), updates them
-// (rs.Udate_Basewords), marks the texts (rs.Mark_Texts), sorts the store when
-// the sortbyfreq or sortbyrange box is on (after adding a copy of blanknode
-// as node nodecount + 1), writes the profile head, takes the stop words out
-// (UseStopList box), writes the profile rows, logs the summary lines, writes
-// the list sections to the scratch file, the tables of ranges to the results
-// file, copies the scratch file after them (rs.tempwriter closed, rs.tempreader
-// left open on temp$$$.dvp of the current directory), logs the elapsed time,
-// writes the statistics and the closing lines, closes the results file
-// (resultsopen false) and releases the node pages.
-// Requires the results file open and the scratch file open for writing.
+// The scratch file temp$$$.dvp of a run (in the current directory): the list
+// writers write the list sections into it, the report copies them into the
+// results file behind the tables of ranges.
+struct ScratchFile {
+  TextWriter writer;  // open from initrun until the report copies the file
+  TextReader reader;  // open on the file from that copy until cleanuprun
+  bool open = false;  // the file exists: made by initrun, deleted by cleanuprun
+};
+
+// Writes the report below the progress lines already in the results file,
+// in this order: the profile head, the profile rows (computeprofile first),
+// the summary lines (logged), the list sections to the scratch file, the
+// tables of ranges to the results file, the scratch file copied after them
+// (scratch.writer closed, scratch.reader left open on it), the elapsed time
+// since starttime (logged), the statistics (the store's transfer counters
+// among them) and the closing lines; then closes the results file
+// (resultsopen false).
+// Requires the results file open, scratch.writer open, and the steps that
+// change the store done (lists loaded, stop words taken out, nodes sorted).
 // A FileError stops the report where it happened and rises to the caller.
-void writereport(RunState& rs);
+void writereport(ProgressLog& log, NodeStore& store, RunCounters& counters,
+                 const RunSettings& settings, int32_t filecount, int32_t starttime,
+                 ScratchFile& scratch);
 
-// Every word node of code 66 whose word is in the stop list gets code 65 and
-// is written back; othertypes loses one and totaltokens its 64 per-file
-// counts. Reads name "process stop words".
-void processstopwords(RunState& rs);
-
-// Writes the list sections to the scratch file: with rs.baselistson the type
-// sections of lists 1..3 (each when its setting and the Forms box are on) and,
-// with Forms, of lists 4..numlists; then "LIST OF FAMILY GROUPS" and the family
+// Writes the list sections to out: with baselistson() the type sections of
+// lists 1..3 (each when its setting and the Forms box are on) and, with
+// Forms, of lists 4..numlists; then "LIST OF FAMILY GROUPS" and the family
 // sections of lists 1..3 (each when its setting is on) and 4..numlists; with
-// rs.others the "Types Not Found In Any List" section.
-void writelistsections(RunState& rs);
+// the others box the "Types Not Found In Any List" section.
+void writelistsections(NodeStore& store, RunCounters& counters, const RunSettings& settings,
+                       int32_t filecount, TextWriter& out);
 
 // Works out the profile figures: totalfamilies and totaltypes over lists
 // 1..numlists (plus othertypes), totaltokens less listtokens[65], othertokens.
-void computeprofile(RunState& rs);
+void computeprofile(RunCounters& counters, int32_t numlists);
 
 // value / total in per cent with two decimals, the exact decimal value rounded
 // half away from zero, right-aligned in width (a longer text is kept whole):
@@ -51,9 +60,6 @@ void computeprofile(RunState& rs);
 [[nodiscard]] std::string percenttext(int32_t value, int32_t total, std::size_t width = 5);
 // Appends percenttext(value, total, width) to out.
 void appendpercent(std::string& out, int32_t value, int32_t total, std::size_t width = 5);
-
-// Writes percenttext(value, total) into the results file without a line end.
-void writepercent(RunState& rs, int32_t value, int32_t total);
 
 // Bytes of heap memory the program holds from its allocator right now.
 [[nodiscard]] std::size_t heapbytesinuse();
@@ -67,13 +73,13 @@ extern const char kProfileHead[];
 // blanks; from 11 on the number + 18 blanks.
 [[nodiscard]] std::string listlabel(int32_t n);
 // The profile row of list n (label, tokens/percent, types/percent, families).
-[[nodiscard]] std::string listrow(const RunState& rs, int32_t n);
+[[nodiscard]] std::string listrow(const RunCounters& counters, int32_t n);
 // The "not in the lists" row.
-[[nodiscard]] std::string otherrow(const RunState& rs);
+[[nodiscard]] std::string otherrow(const RunCounters& counters);
 // The "Total" row.
-[[nodiscard]] std::string totalrow(const RunState& rs);
+[[nodiscard]] std::string totalrow(const RunCounters& counters);
 // "Number of BASEWRDn.txt types: " ... "  Number of BASEWRDn.txt families: ".
-[[nodiscard]] std::string summaryline(const RunState& rs, int32_t n);
+[[nodiscard]] std::string summaryline(const RunCounters& counters, int32_t n);
 // "Types Found In Base List One" ... "Ten", then the number.
 [[nodiscard]] std::string typeheading(int32_t n);
 // "BASE ONE FAMILIES" ... with the blanks that fill 30 columns; from 11 on

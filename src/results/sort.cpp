@@ -3,8 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "store/nodestore.h"
-
 namespace tavix {
 
 namespace {
@@ -39,51 +37,51 @@ Order comparerange(const TWordNode& a, const TWordNode& b, int32_t filecount, bo
   return orderof(noderange(a, filecount, batch), noderange(b, filecount, batch), a, b);
 }
 
-void insertion_sort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order) {
+void insertion_sort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order) {
   if (hi - lo < 1) return;
   TWordNode inserted;
   TWordNode work;
   for (int32_t p = hi - 1; p >= lo; --p) {
-    readnode(rs, p, inserted, "insertion_sort");
+    readnode(store, p, inserted, "insertion_sort");
     int32_t k = p + 1;
     while (k <= hi) {
-      readnode(rs, k, work, "insertion sort");
+      readnode(store, k, work, "insertion sort");
       if (!order.after(inserted, work)) break;
-      writenode(rs, k - 1, work);
+      writenode(store, k - 1, work);
       ++k;
-      writenode(rs, k - 1, inserted);
+      writenode(store, k - 1, inserted);
     }
   }
 }
 
-void quicksort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order) {
+void quicksort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order) {
   // Right parts waiting while a left part is sorted, innermost last.
   std::vector<std::pair<int32_t, int32_t>> waiting;
   TWordNode pivot;
   TWordNode work;
   for (;;) {
     while (hi > lo) {
-      readnode(rs, lo, pivot, "quicksort");
+      readnode(store, lo, pivot, "quicksort");
       int32_t i = lo;  // the hole
       int32_t j = hi;
       while (j > i) {
         // Stops at the latest at the hole's left neighbour or the pivot's copy.
-        readnode(rs, j, work, "quicksort");
+        readnode(store, j, work, "quicksort");
         while (order.after(work, pivot)) {
           --j;
-          readnode(rs, j, work, "quicksort");
+          readnode(store, j, work, "quicksort");
         }
-        writenode(rs, i, work);
-        readnode(rs, i, work, "quicksort");
+        writenode(store, i, work);
+        readnode(store, i, work, "quicksort");
         while (j > i && !order.after(work, pivot)) {
           ++i;
-          readnode(rs, i, work, "quicksort");
+          readnode(store, i, work, "quicksort");
         }
-        writenode(rs, j, work);
+        writenode(store, j, work);
       }
-      writenode(rs, i, pivot);
+      writenode(store, i, pivot);
       if (i - lo <= kInsertionLimit) {
-        insertion_sort(rs, lo, i - 1, order);
+        insertion_sort(store, lo, i - 1, order);
         lo = i + 1;
       } else {
         if (hi > i + 1) waiting.emplace_back(i + 1, hi);
@@ -97,9 +95,10 @@ void quicksort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order) {
   }
 }
 
-void sortnodes(RunState& rs, int32_t lo, int32_t hi, SortKey key, bool batch) {
-  const SortOrder order{key, rs.filecount, batch};
-  quicksort(rs, lo, hi, order);
+void sortnodes(NodeStore& store, int32_t lo, int32_t hi, SortKey key, int32_t filecount,
+               bool batch) {
+  const SortOrder order{key, filecount, batch};
+  quicksort(store, lo, hi, order);
 }
 
 }  // namespace tavix

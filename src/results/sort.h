@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/runstate.h"
+#include "store/nodestore.h"
 #include "store/wordnode.h"
 
 namespace tavix {
@@ -46,9 +46,10 @@ struct SortOrder {
 };
 
 // Sorts node numbers lo..hi in place: quicksort(lo, hi) with the comparator
-// for key (range taken over rs.filecount; batch: the BatchFiles box).
+// for key (range taken over files 1..filecount; batch: the BatchFiles box).
 // Requires 1 <= lo and hi <= nodecount (or hi < lo: nothing happens).
-void sortnodes(RunState& rs, int32_t lo, int32_t hi, SortKey key, bool batch);
+void sortnodes(NodeStore& store, int32_t lo, int32_t hi, SortKey key, int32_t filecount,
+               bool batch);
 
 // Quicksort with the first record as pivot, a hole-moving partition, left
 // parts of at most 20 records handed to insertion_sort and larger left parts
@@ -56,13 +57,13 @@ void sortnodes(RunState& rs, int32_t lo, int32_t hi, SortKey key, bool batch);
 // single records. Reads name "quicksort". The partitions of left parts run in
 // the order of the classic recursion, kept on a small heap stack, so no input
 // can exhaust the call stack.
-void quicksort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order);
+void quicksort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order);
 
 // Straight insertion growing a sorted tail from hi down to lo. The record being
 // inserted is read as "insertion_sort", the records it is compared with as
 // "insertion sort"; each step moves one record down and writes the inserted
 // record at its current place.
-void insertion_sort(RunState& rs, int32_t lo, int32_t hi, const SortOrder& order);
+void insertion_sort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order);
 
 }  // namespace tavix
 

@@ -2,14 +2,16 @@
 
 #include <string>
 
-#include "app/filenames.h"
-#include "app/textfile.h"
-#include "app/textutil.h"
+#include "base/filenames.h"
+#include "base/fileops.h"
+#include "base/paths.h"
+#include "base/textfile.h"
+#include "base/textutil.h"
 
 namespace tavix {
 
-std::array<unsigned char, 256> defaultchartable() {
-  std::array<unsigned char, 256> t{};
+CharTable defaultchartable() {
+  CharTable t{};
   auto set = [&t](int from, int to, unsigned char cls) {
     for (int c = from; c <= to; ++c) t[c] = cls;
   };
@@ -25,13 +27,10 @@ std::array<unsigned char, 256> defaultchartable() {
   return t;
 }
 
-void loadchartable(RunState& rs) {
-  const std::string name = resolvename(rs.progdir, "tavix.txt");
-  if (!fileexists(name)) {
-    rs.chartable = defaultchartable();
-    return;
-  }
-  std::array<unsigned char, 256> table{};
+CharTable loadchartable(const std::string& progdir) {
+  const std::string name = resolvename(progdir, kCharTableName);
+  if (!fileexists(name)) return defaultchartable();
+  CharTable table{};
   TextReader reader(name);
   std::string line;
   while (reader.readline(line)) {
@@ -48,7 +47,7 @@ void loadchartable(RunState& rs) {
     table[c] = cls;
   }
   reader.close();
-  rs.chartable = table;
+  return table;
 }
 
 }  // namespace tavix

@@ -1,11 +1,10 @@
+#include "base/limits.h"
 #include "scan/wordscanner.h"
-
-#include "store/wordnode.h"
 
 namespace tavix {
 
-bool getword(const std::array<unsigned char, 256>& chartable, bool ignoreangle,
-             std::string_view line, int32_t& pos, std::string& word) {
+bool getword(const CharTable& chartable, bool ignoreangle, std::string_view line, int32_t& pos,
+             std::string& word) {
   word.clear();
   const auto len = static_cast<int32_t>(line.size());
   auto cls = [&](int32_t p) { return chartable[static_cast<unsigned char>(line[p - 1])]; };

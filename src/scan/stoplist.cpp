@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "app/filenames.h"
-#include "app/textfile.h"
-#include "app/textutil.h"
+#include "base/limits.h"
+#include "base/textfile.h"
+#include "base/textutil.h"
 
 namespace tavix {
 
-void loadstoplist(RunState& rs, const std::string& name) {
-  rs.stoplist.clear();
-  rs.stoplistloaded = true;
+void loadstoplist(StopList& stoplist, const std::string& name) {
+  stoplist.words.clear();
+  stoplist.loaded = true;
   std::vector<std::string> words;
   TextReader reader(name);
   std::string line;
@@ -22,27 +22,29 @@ void loadstoplist(RunState& rs, const std::string& name) {
   reader.close();
   std::sort(words.begin(), words.end());
   words.erase(std::unique(words.begin(), words.end()), words.end());
-  rs.stoplist = std::move(words);
+  stoplist.words = std::move(words);
 }
 
-void discardstoplist(RunState& rs) {
-  rs.stoplist.clear();
-  rs.stoplistloaded = false;
+void discardstoplist(StopList& stoplist) {
+  stoplist.words.clear();
+  stoplist.loaded = false;
 }
 
-bool choosestoplist(RunState& rs, const std::string& name) {
-  rs.stopname = name;
-  if (!fileexists(name)) {
-    if (!rs.screen->message("File " + name + " does not exist")) return false;
-  }
-  discardstoplist(rs);
-  loadstoplist(rs, name);
-  return true;
-}
-
-bool instoplist(const RunState& rs, std::string_view word) {
-  return std::binary_search(rs.stoplist.begin(), rs.stoplist.end(), word,
+bool instoplist(const StopList& stoplist, std::string_view word) {
+  return std::binary_search(stoplist.words.begin(), stoplist.words.end(), word,
                             [](std::string_view a, std::string_view b) { return a < b; });
+}
+
+void processstopwords(NodeStore& store, RunCounters& counters, const StopList& stoplist) {
+  TWordNode node;
+  for (int32_t n = 1; n <= store.nodecount; ++n) {
+    readnode(store, n, node, "process stop words");
+    if (node.list != kOtherCode || !instoplist(stoplist, node.wordview())) continue;
+    node.list = kStopCode;
+    writenode(store, n, node);
+    --counters.othertypes;
+    for (int k = 1; k <= kFileSlots; ++k) counters.totaltokens -= node.slot(k);
+  }
 }
 
 }  // namespace tavix

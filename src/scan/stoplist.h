@@ -4,28 +4,34 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/runstate.h"
+#include "base/runcounters.h"
+#include "store/nodestore.h"
 
 namespace tavix {
 
-// Reads name into a new, empty rs.stoplist: the first 30 characters of every
-// line, upper-cased, nothing trimmed; kept sorted, each text once. The list is
-// held (rs.stoplistloaded) even when reading fails. Throws FileError.
-void loadstoplist(RunState& rs, const std::string& name);
+struct StopList {
+  std::vector<std::string> words;  // sorted, each text once, upper case; empty at start
+  bool loaded = false;             // a list is held (the Use Stop List box is on)
+  std::string name;                // the file chosen last; empty at start
+};
+
+// Reads name into a new, empty list: the first 30 characters of every line,
+// upper-cased, nothing trimmed; kept sorted, each text once. The list is
+// held (loaded) even when reading fails. Throws FileError.
+void loadstoplist(StopList& stoplist, const std::string& name);
 
 // Drops the stop list.
-void discardstoplist(RunState& rs);
-
-// The stop-list part of the UseStopList box handler once a file was chosen:
-// a missing file is announced ("File " + name + " does not exist"); closing
-// that box without OK returns false (the caller turns the box off). Otherwise
-// the old list is discarded and name loaded; returns true. Throws FileError
-// (the new list then stays empty and the box on).
-bool choosestoplist(RunState& rs, const std::string& name);
+void discardstoplist(StopList& stoplist);
 
 // True when the stop list holds word exactly (the texts are upper case).
-[[nodiscard]] bool instoplist(const RunState& rs, std::string_view word);
+[[nodiscard]] bool instoplist(const StopList& stoplist, std::string_view word);
+
+// Takes the stop words out of a run: every word node of code 66 whose word
+// is in the stop list gets code 65 and is written back; othertypes loses one
+// and totaltokens its 64 per-file counts. Reads name "process stop words".
+void processstopwords(NodeStore& store, RunCounters& counters, const StopList& stoplist);
 
 }  // namespace tavix
 

@@ -2,12 +2,14 @@
 #ifndef TAVIX_SCAN_WORDSCANNER_H_
 #define TAVIX_SCAN_WORDSCANNER_H_
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "app/runstate.h"
+#include "base/progresslog.h"
+#include "base/runcounters.h"
+#include "scan/chartable.h"
+#include "store/nodestore.h"
 
 namespace tavix {
 
@@ -16,13 +18,17 @@ namespace tavix {
 // skipping skips to the next ">" of the line (or its end). Collects up to 30
 // characters of non-zero class. Returns false when no word is left; on true,
 // pos points just after the word. NUL bytes are separators.
-bool getword(const std::array<unsigned char, 256>& chartable, bool ignoreangle,
-             std::string_view line, int32_t& pos, std::string& word);
+bool getword(const CharTable& chartable, bool ignoreangle, std::string_view line, int32_t& pos,
+             std::string& word);
 
-// Reads one input file and counts its words in the word trees under the
-// current file's slot (rs.filecount, or 1 in batch mode); logs its progress.
+// Reads one input file and counts its words in the word trees of store under
+// file slot file (the file's number, or 1 in batch mode; see addtowrdlist);
+// logs its progress. Adds every word to counters.totaltokens and every new
+// one to counters.uniquewords and counters.othertypes. A file that starts with
+// the Word Perfect mark (0xFF, then "W" or "w") is logged and skipped.
 // Requires: the results file open, the store reset. Throws FileError.
-void scanfile(RunState& rs, const std::string& name);
+void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const CharTable& chartable,
+              bool ignoreangle, int32_t file, const std::string& name);
 
 }  // namespace tavix
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/runstate.h"
 #include "store/nodestore.h"
 #include "store/wordnode.h"
 
@@ -22,70 +21,70 @@ namespace tavix {
 // two levels higher than its right one: a single or double rotation, then the
 // new subtree root is read again, its balance set to 0 and written. root
 // becomes the new subtree root; grown := false.
-inline void leftbalance(RunState& rs, int32_t& root, TWordNode& n, bool& grown,
+inline void leftbalance(NodeStore& store, int32_t& root, TWordNode& n, bool& grown,
                         const char* whereami) {
   const int32_t p1 = n.left;
   TWordNode a;
-  readnode(rs, p1, a, whereami);
+  readnode(store, p1, a, whereami);
   if (a.bal == -1) {
     n.left = a.right;
     a.right = root;
     n.bal = 0;
-    writenode(rs, root, n);
+    writenode(store, root, n);
     root = p1;
-    writenode(rs, p1, a);
+    writenode(store, p1, a);
   } else {
     const int32_t p2 = a.right;
     TWordNode b;
-    readnode(rs, p2, b, whereami);
+    readnode(store, p2, b, whereami);
     a.right = b.left;
     b.left = p1;
     n.left = b.right;
     b.right = root;
     n.bal = static_cast<int8_t>(b.bal == -1 ? 1 : 0);
     a.bal = static_cast<int8_t>(b.bal == 1 ? -1 : 0);
-    writenode(rs, root, n);
-    writenode(rs, p1, a);
+    writenode(store, root, n);
+    writenode(store, p1, a);
     root = p2;
-    writenode(rs, p2, b);
+    writenode(store, p2, b);
   }
-  readnode(rs, root, n, whereami);
+  readnode(store, root, n, whereami);
   n.bal = 0;
-  writenode(rs, root, n);
+  writenode(store, root, n);
   grown = false;
 }
 
 // The mirror of leftbalance for a right subtree two levels higher.
-inline void rightbalance(RunState& rs, int32_t& root, TWordNode& n, bool& grown,
+inline void rightbalance(NodeStore& store, int32_t& root, TWordNode& n, bool& grown,
                          const char* whereami) {
   const int32_t p1 = n.right;
   TWordNode a;
-  readnode(rs, p1, a, whereami);
+  readnode(store, p1, a, whereami);
   if (a.bal == 1) {
     n.right = a.left;
     a.left = root;
     n.bal = 0;
-    writenode(rs, root, n);
+    writenode(store, root, n);
     root = p1;
-    writenode(rs, p1, a);
+    writenode(store, p1, a);
   } else {
     const int32_t p2 = a.left;
     TWordNode b;
-    readnode(rs, p2, b, whereami);
+    readnode(store, p2, b, whereami);
     a.left = b.right;
     b.right = p1;
     n.right = b.left;
     b.left = root;
     n.bal = static_cast<int8_t>(b.bal == 1 ? -1 : 0);
     a.bal = static_cast<int8_t>(b.bal == -1 ? 1 : 0);
-    writenode(rs, root, n);
-    writenode(rs, p1, a);
+    writenode(store, root, n);
+    writenode(store, p1, a);
     root = p2;
-    writenode(rs, p2, b);
+    writenode(store, p2, b);
   }
-  readnode(rs, root, n, whereami);
+  readnode(store, root, n, whereami);
   n.bal = 0;
-  writenode(rs, root, n);
+  writenode(store, root, n);
   grown = false;
 }
 
@@ -98,58 +97,58 @@ inline void rightbalance(RunState& rs, int32_t& root, TWordNode& n, bool& grown,
 // Requires: key of 0..30 characters; no node copy held by the caller across
 // the call.
 template <typename MakeNode, typename OnEqual>
-void avlinsert(RunState& rs, int32_t& root, std::string_view key, bool& grown, const char* whereami,
-               MakeNode& makenode, OnEqual& onequal) {
-  bumpcounter(rs.depth);
+void avlinsert(NodeStore& store, int32_t& root, std::string_view key, bool& grown,
+               const char* whereami, MakeNode& makenode, OnEqual& onequal) {
+  bumpcounter(store.depth);
   TWordNode n;
   if (root == kNoNode) {
-    ++rs.nodecount;
-    root = rs.nodecount;
+    ++store.nodecount;
+    root = store.nodecount;
     makenode(n);
     n.nodenum = root;
     n.bal = 0;
     n.left = kNoNode;
     n.right = kNoNode;
     grown = true;
-    writenode(rs, root, n);
+    writenode(store, root, n);
     return;
   }
-  readnode(rs, root, n, whereami);
+  readnode(store, root, n, whereami);
   const int order = comparewords(n.wordview(), key);
   if (order > 0) {
     int32_t child = n.left;
-    avlinsert(rs, child, key, grown, whereami, makenode, onequal);
+    avlinsert(store, child, key, grown, whereami, makenode, onequal);
     n.left = child;
-    writenode(rs, root, n);
+    writenode(store, root, n);
     if (!grown) return;
     if (n.bal == 1) {
       n.bal = 0;
       grown = false;
-      writenode(rs, root, n);
+      writenode(store, root, n);
     } else if (n.bal == 0) {
       n.bal = -1;
-      writenode(rs, root, n);
+      writenode(store, root, n);
     } else {
-      leftbalance(rs, root, n, grown, whereami);
+      leftbalance(store, root, n, grown, whereami);
     }
   } else if (order < 0) {
     int32_t child = n.right;
-    avlinsert(rs, child, key, grown, whereami, makenode, onequal);
+    avlinsert(store, child, key, grown, whereami, makenode, onequal);
     n.right = child;
-    writenode(rs, root, n);
+    writenode(store, root, n);
     if (!grown) return;
     if (n.bal == -1) {
       n.bal = 0;
       grown = false;
-      writenode(rs, root, n);
+      writenode(store, root, n);
     } else if (n.bal == 0) {
       n.bal = 1;
-      writenode(rs, root, n);
+      writenode(store, root, n);
     } else {
-      rightbalance(rs, root, n, grown, whereami);
+      rightbalance(store, root, n, grown, whereami);
     }
   } else {
-    if (onequal(n)) writenode(rs, root, n);
+    if (onequal(n)) writenode(store, root, n);
     grown = false;
   }
 }

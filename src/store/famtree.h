@@ -5,26 +5,25 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/runstate.h"
+#include "store/nodestore.h"
 #include "store/wordnode.h"
 
 namespace tavix {
 
 // Inserts a copy of fam into the family tree at root (AVL, keyed by
-// fam.word, reads and writes as addtowrdlist). An equal headword logs
-// "Serious Error in Add to Fam List!" under "ERROR" with one blank line and
-// leaves the tree as it was.
-void addtofamlist(RunState& rs, int32_t& root, const TWordNode& fam, bool& grown);
+// fam.word, reads and writes as addtowrdlist). Returns false when the tree
+// already holds the headword: the tree is then left as it was.
+[[nodiscard]] bool addtofamlist(NodeStore& store, int32_t& root, const TWordNode& fam, bool& grown);
 
 // Looks word (its first 30 characters) up in the word tree at root. Not
 // found: found false, out.nodenum -1 (rest of out untouched). Found: out is the
 // node, found is true when its list code is not 66.
-void checklist(RunState& rs, int32_t root, std::string_view word, bool& found, TWordNode& out);
+void checklist(NodeStore& store, int32_t root, std::string_view word, bool& found, TWordNode& out);
 
 // Field lookups (first 30 characters of word); 0 when the word is absent.
-[[nodiscard]] int32_t lookupfreq(RunState& rs, int32_t root, std::string_view word);
-[[nodiscard]] int32_t lookupfamfreq(RunState& rs, int32_t root, std::string_view word);
-[[nodiscard]] int32_t lookuplist(RunState& rs, int32_t root, std::string_view word);
+[[nodiscard]] int32_t lookupfreq(NodeStore& store, int32_t root, std::string_view word);
+[[nodiscard]] int32_t lookupfamfreq(NodeStore& store, int32_t root, std::string_view word);
+[[nodiscard]] int32_t lookuplist(NodeStore& store, int32_t root, std::string_view word);
 
 // The root entry for word's first character (codes below 65 have no tree:
 // the result is then a variable holding -1).

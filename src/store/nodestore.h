@@ -1,22 +1,66 @@
 // The node store: node numbers 1..179999 in memory pages of 3001 records
 // (slots 0..2999 used), higher numbers in the overflow file tree.dvp (record
 // n - 179999 at byte offset (n - 179999) * 316; record 0 never written).
-// Every transfer is counted in rs.cachereads/cachewrites/diskreads/diskwrites.
+// Every transfer is counted in the store's cachereads, cachewrites, diskreads
+// and diskwrites, which the statistics of the results file print.
 #ifndef TAVIX_STORE_NODESTORE_H_
 #define TAVIX_STORE_NODESTORE_H_
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "app/runstate.h"
 #include "store/wordnode.h"
 
 namespace tavix {
 
-// Thrown by the fatal node error once its line is logged and the results file
-// closed. The front ends catch it at the top and end with exit status 3.
+constexpr int32_t kCacheLimit = 179999;  // highest node number kept in memory
+constexpr int32_t kPageNodes = 3000;     // node slots used per memory page
+constexpr int32_t kPageRecords = 3001;   // records allocated per memory page
+constexpr int kPageCount = 60;           // pages 0..59
+constexpr int kFirstRoot = 65;           // tree roots exist for codes 65..255
+
+using Roots = std::array<int32_t, 256>;  // by first character code; 65..255 used
+
+// The word store of a run: the nodes, the roots of the trees built in them,
+// and the count of every node transfer.
+struct NodeStore {
+  NodeStore() = default;
+  ~NodeStore();  // closes tree.dvp if open (the file stays)
+  NodeStore(const NodeStore&) = delete;
+  NodeStore& operator=(const NodeStore&) = delete;
+
+  int32_t nodecount = 0;       // highest node number in use; nodes are 1..nodecount
+  int32_t depth = 0;           // insert calls since last set to 0 (shown by the fatal error)
+  Roots wordroot = noroots();  // roots of the word trees, -1 for none
+  Roots famroot = noroots();   // roots of the family trees, -1 for none
+  bool wordgrown = false;      // the word trees' "grown" flag
+  bool famgrown = false;       // the family trees' "grown" flag
+  TWordNode blanknode{};       // the template record: sort sentinel, first fill of a page
+  std::vector<std::unique_ptr<TWordNode[]>> pages;  // pages 0..toppage; empty when released
+  int32_t toppage = 0;                              // highest page allocated
+  int32_t cachelimit = kCacheLimit;                 // highest node number in memory
+  int treefd = -1;          // tree.dvp: one descriptor, positioned reads and writes
+  bool treeopen = false;    // tree.dvp is open
+  int32_t cachereads = 0;   // memory nodes read
+  int32_t cachewrites = 0;  // memory nodes written
+  int32_t diskreads = 0;    // tree.dvp records read
+  int32_t diskwrites = 0;   // tree.dvp records written
+
+  static Roots noroots() {
+    Roots r;
+    r.fill(kNoNode);
+    return r;
+  }
+};
+
+// The fatal node error: a broken link in the store. The run logs its message,
+// closes the results file and lets it rise; the front ends catch it at the
+// top and end the program (tavix-cli with exit status 3).
 class NodeFatalError final : public std::runtime_error {
  public:
   explicit NodeFatalError(const std::string& message) : std::runtime_error(message) {}
@@ -32,24 +76,22 @@ class NodeFatalError final : public std::runtime_error {
 // page 0 allocated and filled with blanknode; toppage 0; cachelimit 179999.
 // Pages above 0 left from an earlier run are released. Throws FileError when
 // the old tree.dvp cannot be closed or the new one cannot be created.
-void storereset(RunState& rs);
+void storereset(NodeStore& store);
 
-// The fatal node error: logs "whereami: " + whereami + "list_ptr: " + n +
-// "depth: " + depth (no separators) under "ERROR" with no blank line, closes
-// the results file if open (keeping what was written; close errors ignored;
-// resultsopen := false) and throws NodeFatalError with that message.
-// tree.dvp and the pages are left as they are.
-[[noreturn]] void nodefatal(RunState& rs, const char* whereami, int32_t n);
+// The fatal node error: throws NodeFatalError with the message "whereami: " +
+// whereami + "list_ptr: " + n + "depth: " + depth (no separators). tree.dvp
+// and the pages are left as they are.
+[[noreturn]] void nodefatal(const NodeStore& store, const char* whereami, int32_t n);
 
 // Out-of-line halves of readnode/writenode for the overflow file: record
-// n - cachelimit of tree.dvp, one positioned read or write on rs.treefd.
+// n - cachelimit of tree.dvp, one positioned read or write on treefd.
 // readdisknode fails fatally for n above nodecount; both throw FileError
 // ("read"/"write", "tree.dvp") on an error or a short transfer.
-void readdisknode(RunState& rs, int32_t n, TWordNode& dest, const char* whereami);
-void writedisknode(RunState& rs, int32_t n, const TWordNode& node);
+void readdisknode(NodeStore& store, int32_t n, TWordNode& dest, const char* whereami);
+void writedisknode(NodeStore& store, int32_t n, const TWordNode& node);
 // Allocates page p (0 <= p < 60) for writenode unless it is already there,
 // fills it with blanknode and raises toppage to p.
-void allocatepage(RunState& rs, int32_t p);
+void allocatepage(NodeStore& store, int32_t p);
 
 // Adds 1 to a 32-bit run counter, wrapping past 2147483647 to the lowest
 // value as the printed 32-bit counters do (never undefined behaviour).
@@ -61,18 +103,18 @@ inline void bumpcounter(int32_t& counter) {
 // disk read. Reading a negative number, a node on a page never allocated, or
 // an overflow number above nodecount is the fatal node error (whereami names
 // the caller). A failing read of tree.dvp throws FileError.
-inline void readnode(RunState& rs, int32_t n, TWordNode& dest, const char* whereami) {
-  if (n > rs.cachelimit) {
-    readdisknode(rs, n, dest, whereami);
+inline void readnode(NodeStore& store, int32_t n, TWordNode& dest, const char* whereami) {
+  if (n > store.cachelimit) {
+    readdisknode(store, n, dest, whereami);
     return;
   }
   const int32_t p = n / kPageNodes;
-  if (n < 0 || p > rs.toppage || p >= static_cast<int32_t>(rs.pages.size()) ||
-      !rs.pages[static_cast<std::size_t>(p)]) {
-    nodefatal(rs, whereami, n);
+  if (n < 0 || p > store.toppage || p >= static_cast<int32_t>(store.pages.size()) ||
+      !store.pages[static_cast<std::size_t>(p)]) {
+    nodefatal(store, whereami, n);
   }
-  std::memcpy(&dest, &rs.pages[static_cast<std::size_t>(p)][n % kPageNodes], sizeof dest);
-  bumpcounter(rs.cachereads);
+  std::memcpy(&dest, &store.pages[static_cast<std::size_t>(p)][n % kPageNodes], sizeof dest);
+  bumpcounter(store.cachereads);
 }
 
 // Stores a copy of node as node n (requires 1 <= n <= nodecount), with
@@ -80,31 +122,31 @@ inline void readnode(RunState& rs, int32_t n, TWordNode& dest, const char* where
 // write into a page allocates it. A negative n is the fatal node error
 // ("writenode"), never a write outside the pages. A failing write of tree.dvp
 // throws FileError.
-inline void writenode(RunState& rs, int32_t n, const TWordNode& node) {
-  if (n > rs.cachelimit) {
-    writedisknode(rs, n, node);
+inline void writenode(NodeStore& store, int32_t n, const TWordNode& node) {
+  if (n > store.cachelimit) {
+    writedisknode(store, n, node);
     return;
   }
-  if (n < 0) nodefatal(rs, "writenode", n);
+  if (n < 0) nodefatal(store, "writenode", n);
   const int32_t p = n / kPageNodes;
-  if (p > rs.toppage || p >= static_cast<int32_t>(rs.pages.size()) ||
-      !rs.pages[static_cast<std::size_t>(p)]) {
-    allocatepage(rs, p);
+  if (p > store.toppage || p >= static_cast<int32_t>(store.pages.size()) ||
+      !store.pages[static_cast<std::size_t>(p)]) {
+    allocatepage(store, p);
   }
-  TWordNode& slot = rs.pages[static_cast<std::size_t>(p)][n % kPageNodes];
+  TWordNode& slot = store.pages[static_cast<std::size_t>(p)][n % kPageNodes];
   std::memcpy(&slot, &node, sizeof slot);
   slot.nodenum = n;
-  bumpcounter(rs.cachewrites);
+  bumpcounter(store.cachewrites);
 }
 
 // Gives back every memory page and sets toppage to 0; any readnode of a
 // memory node after it is the fatal node error until the next storereset.
-void releasepages(RunState& rs);
+void releasepages(NodeStore& store);
 
 // Closes tree.dvp if open (treefd -1, treeopen false) and deletes the file
 // tree.dvp of the current directory if it exists. Throws FileError on a
 // failed close or delete (the file is still deleted after a failed close).
-void closetree(RunState& rs);
+void closetree(NodeStore& store);
 
 }  // namespace tavix
 

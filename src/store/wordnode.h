@@ -8,14 +8,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/limits.h"
+
 namespace tavix {
 
-constexpr int kMaxWordLength = 30;
-constexpr int kFileSlots = 64;     // filefreq slots 1..64
-constexpr int kMaxLists = 64;      // base lists 1..64
-constexpr int32_t kStopCode = 65;  // a stop-listed word
-constexpr int32_t kOtherCode = 66; // a word in no base list
-constexpr int32_t kNoNode = -1;
+constexpr int32_t kNoNode = -1;  // the node number of no node
 
 #pragma pack(push, 1)
 struct TWordNode {

@@ -5,23 +5,23 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/runstate.h"
+#include "store/nodestore.h"
 
 namespace tavix {
 
 // Counts one occurrence of word (upper case, 1..30 characters, first code
-// 65..255) in the tree rooted at root: a new node (list code 66, freq 1, the
-// current slot 1) or one more in freq and the current slot (filefreq slot
-// rs.filecount, or slot 1 with BatchFiles on). root may change; grown is set
-// on every return. The exact sequence of node reads and writes is that of the
+// 65..255) in the tree rooted at root, under file slot file: a new node (list
+// code 66, freq 1, slot file 1) or one more in freq and in slot file. A file
+// outside 1..64 counts the word in freq only (a node has 64 file slots).
+// Returns true when the word was new. root may change; grown is set on every
+// return. The exact sequence of node reads and writes is that of the
 // recursive AVL insertion (the statistics print the counts); depth counts
-// the calls; a new node adds 1 to nodecount, uniquewords and othertypes.
-// batch: the BatchFiles box as it stands. Without it a filecount outside
-// 1..64 counts the word in freq only (a node has 64 file slots). A word
-// longer than 30 characters is counted by its first 30.
+// the calls; a new node adds 1 to nodecount. A word longer than 30
+// characters is counted by its first 30.
 // Requires: no node copy held by the caller across the call. A broken link
 // is the fatal node error ("addtowrdlist").
-void addtowrdlist(RunState& rs, int32_t& root, std::string_view word, bool& grown, bool batch);
+bool addtowrdlist(NodeStore& store, int32_t& root, std::string_view word, bool& grown,
+                  int32_t file);
 
 }  // namespace tavix
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/progresslog.h"
-#include "app/textfile.h"
-#include "app/textutil.h"
+#include "base/textfile.h"
+#include "base/textutil.h"
 #include "tools/toolfiles.h"
 
 namespace tavix {
@@ -32,9 +31,10 @@ bool parsewordline(std::string_view line, std::string& word) {
   return member;
 }
 
-bool makeheadwordlist(RunState& rs, const HeadwordSettings& settings) {
+bool makeheadwordlist(ProgressLog& log, const std::string& progdir,
+                      const HeadwordSettings& settings) {
   ToolFiles files;
-  if (!checktoolfiles(rs, settings.from, settings.to, files)) return false;
+  if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
   TextReader source(files.sourcefile);
   TextWriter target;
   openforappend(target, files.targetfile);
@@ -55,7 +55,7 @@ bool makeheadwordlist(RunState& rs, const HeadwordSettings& settings) {
   appendint(text, written);
   text += " Headwords to file ";
   text += files.targetname;
-  logline(rs, "", text, 1);
+  logline(log, "", text, 1);
   return true;
 }
 

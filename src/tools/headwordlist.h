@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/runstate.h"
+#include "base/progresslog.h"
 
 namespace tavix {
 
@@ -24,17 +24,18 @@ struct HeadwordSettings {
 // Examples: "ice cream 3" gives ICE CREAM; "2nd 5" gives an empty word.
 bool parsewordline(std::string_view line, std::string& word);
 
-// The whole work of the OK button: for every source line (rs.progdir + from
-// + ".txt", each line read up to its first 255 characters) that is not empty,
+// The whole work of the OK button: for every source line (progdir + from +
+// ".txt", each line read up to its first 255 characters) that is not empty,
 // does not start with "#", is no member line and yields a word, appends the
-// word and CR LF to rs.progdir + to + ".txt" (created when missing). Both
-// names are looked up in rs.progdir without regard to case. Logs "Wrote N
+// word and CR LF to progdir + to + ".txt" (created when missing). Both
+// names are looked up in progdir without regard to case. Logs "Wrote N
 // Headwords to file " + target name with one empty line.
 // Returns false, touching no file, when the source does not exist ("...
 // doesn't exist!" under "ERROR") or names the same file as the target
 // ("Source and target are the same file: ..." under "ERROR").
 // Throws FileError when a file cannot be read or written.
-bool makeheadwordlist(RunState& rs, const HeadwordSettings& settings);
+bool makeheadwordlist(ProgressLog& log, const std::string& progdir,
+                      const HeadwordSettings& settings);
 
 }  // namespace tavix
 

@@ -4,9 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/progresslog.h"
-#include "app/textfile.h"
-#include "app/textutil.h"
+#include "base/textfile.h"
+#include "base/textutil.h"
 #include "baselists/baselistformat.h"
 #include "scan/chartable.h"
 #include "tools/toolfiles.h"
@@ -50,8 +49,9 @@ class SourceLines {
 
   // The next headword from position on, as readheadword gives it over the
   // whole list; false when the lines run out.
-  bool nextheadword(RunState& rs, std::size_t& position, std::string& word, int32_t& count) {
-    while (!readheadword(rs, lines, position, word, count)) {
+  bool nextheadword(ProgressLog& log, const CharTable& chartable, std::size_t& position,
+                    std::string& word, int32_t& count) {
+    while (!readheadword(log, chartable, lines, position, word, count)) {
       if (!takeline()) return false;
     }
     return true;
@@ -59,8 +59,9 @@ class SourceLines {
 
   // The next member of the family, as readmember gives it over the whole
   // list; false at the next headword line (position left on it) or the end.
-  bool nextmember(RunState& rs, std::size_t& position, std::string& word, int32_t& count) {
-    while (!readmember(rs, lines, position, word, count)) {
+  bool nextmember(ProgressLog& log, const CharTable& chartable, std::size_t& position,
+                  std::string& word, int32_t& count) {
+    while (!readmember(log, chartable, lines, position, word, count)) {
       if (position < lines.size() || !takeline()) return false;
     }
     return true;
@@ -99,11 +100,12 @@ int32_t limitvalue(const std::string& text) {
   return limit;
 }
 
-bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
-  loadchartable(rs);
+bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string& progdir,
+                       const MoveCopySettings& settings) {
+  chartable = loadchartable(progdir);
   const int32_t limit = limitvalue(settings.limit);
   ToolFiles files;
-  if (!checktoolfiles(rs, settings.from, settings.to, files)) return false;
+  if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
   const bool move = !settings.Copy_Words && !settings.headwrds_only;
 
   // The source is read whole before the target is touched.
@@ -121,7 +123,7 @@ bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
   std::string word;
   int32_t count = 0;
   std::string block;  // the family's lines in target form
-  while (source.nextheadword(rs, position, word, count)) {
+  while (source.nextheadword(log, chartable, position, word, count)) {
     const std::size_t start = position - 1;
     ++families;
     block.clear();
@@ -131,7 +133,7 @@ bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
     // more than a 32-bit count holds.
     int64_t total = count;
     bool selected = !settings.usefamilytotal && passes(settings.compare, count, limit);
-    while (source.nextmember(rs, position, word, count)) {
+    while (source.nextmember(log, chartable, position, word, count)) {
       total += count;
       block.push_back('\t');
       appendentry(block, word, count);
@@ -156,7 +158,7 @@ bool movecopybasewords(RunState& rs, const MoveCopySettings& settings) {
   appendint(text, families);
   text += " to file ";
   text += files.targetname;
-  logline(rs, "", text, 1);
+  logline(log, "", text, 1);
   return true;
 }
 

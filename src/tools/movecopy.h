@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/runstate.h"
+#include "base/progresslog.h"
+#include "scan/chartable.h"
 
 namespace tavix {
 
@@ -33,17 +34,18 @@ struct MoveCopySettings {
 // parseint32's rules; text that does not convert gives 0.
 [[nodiscard]] int32_t limitvalue(const std::string& text);
 
-// The whole work of the OK button. Loads the character classes; reads the
-// source rs.progdir + from + ".txt" as a base list; writes every selected
-// family (headword line "WORD count", member lines tab + "WORD count"; only
-// the headword line with headwrds_only) to rs.progdir + to + ".txt", appended
+// The whole work of the OK button. Loads the character classes of progdir
+// into chartable; reads the source progdir + from + ".txt" as a base list;
+// writes every selected family (headword line "WORD count", member lines tab
+// + "WORD count"; only the headword line with headwrds_only) to progdir + to
+// + ".txt", appended
 // when that file exists and appendtofile is on, else into a new empty file.
 // A move (Copy_Words and headwrds_only both off) rewrites the source without
 // the selected families: blank lines and lines starting with "#" inside a
 // moved family's span stay, then one extra empty line ends the file. The
-// rewrite goes through a temporary file renamed over the source, so the
-// source is either the old or the new file, never a partial one.
-// Both names are looked up in rs.progdir without regard to case.
+// rewrite goes through replacefile, so the source is either the old or the
+// new file, never a partial one.
+// Both names are looked up in progdir without regard to case.
 // Logs parser messages, then "Wrote N families out of M to file " + target
 // name with one empty line.
 // Returns false, touching no file, when the source does not exist ("...
@@ -51,7 +53,8 @@ struct MoveCopySettings {
 // ("Source and target are the same file: ..." under "ERROR").
 // Throws FileError when a file cannot be read or written; the source stays
 // intact then.
-bool movecopybasewords(RunState& rs, const MoveCopySettings& settings);
+bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string& progdir,
+                       const MoveCopySettings& settings);
 
 }  // namespace tavix
 

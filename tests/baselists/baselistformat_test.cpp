@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/textutil.h"
+#include "base/textutil.h"
 #include "scan/chartable.h"
 #include "support/fakescreen.h"
 
@@ -74,12 +74,12 @@ TEST(Parseentry, LinesOfEveryKind) {
     EXPECT_EQ(kindof(c.line), c.kind);
     if (c.kind == "empty" || c.kind == "comment") continue;
     FakeScreen screen;
-    RunState rs(screen);
-    rs.chartable = defaultchartable();
+    ProgressLog log(screen);
+    const CharTable chartable = defaultchartable();
     std::string word = "stale";
     int32_t count = -7;
     bool ismember = false;
-    EXPECT_EQ(parseentry(rs, uppercased(c.line), word, count, ismember), c.hasword);
+    EXPECT_EQ(parseentry(log, chartable, uppercased(c.line), word, count, ismember), c.hasword);
     EXPECT_EQ(ismember, c.kind == "member");
     EXPECT_EQ(word, c.word);
     EXPECT_EQ(count, c.hasword ? c.count : -7);  // no word: count untouched
@@ -89,13 +89,13 @@ TEST(Parseentry, LinesOfEveryKind) {
 
 TEST(Parseentry, HigherClassesStartWordsInLists) {
   FakeScreen screen;
-  RunState rs(screen);
-  rs.chartable = defaultchartable();
-  rs.chartable['Z'] = 255;  // continues words; in lists it may start one
+  ProgressLog log(screen);
+  CharTable chartable = defaultchartable();
+  chartable['Z'] = 255;  // continues words; in lists it may start one
   std::string word;
   int32_t count = 0;
   bool ismember = false;
-  ASSERT_TRUE(parseentry(rs, "ZEBRA 3", word, count, ismember));
+  ASSERT_TRUE(parseentry(log, chartable, "ZEBRA 3", word, count, ismember));
   EXPECT_EQ(word, "ZEBRA");
   EXPECT_EQ(count, 3);
 }
@@ -103,8 +103,8 @@ TEST(Parseentry, HigherClassesStartWordsInLists) {
 // Reads a small list the way the loader does and records what it met.
 TEST(Readers, WalkAFileWithMisplacedAndInvalidLines) {
   FakeScreen screen;
-  RunState rs(screen);
-  rs.chartable = defaultchartable();
+  ProgressLog log(screen);
+  const CharTable chartable = defaultchartable();
   const Lines lines = {
       "# comment",   // 1
       "\torphan 1",  // 2: member before any headword
@@ -123,7 +123,7 @@ TEST(Readers, WalkAFileWithMisplacedAndInvalidLines) {
   std::string word;
   int32_t count = -1;
 
-  ASSERT_TRUE(readheadword(rs, lines, idx, word, count));
+  ASSERT_TRUE(readheadword(log, chartable, lines, idx, word, count));
   EXPECT_EQ(word, "ABLE");
   EXPECT_EQ(count, 5);
   EXPECT_EQ(idx, 6u);
@@ -136,10 +136,10 @@ TEST(Readers, WalkAFileWithMisplacedAndInvalidLines) {
              "ERROR  Member word in basewrd file has no associated headword! Skipping line: 5"}));
   screen.progress.clear();
 
-  ASSERT_TRUE(readmember(rs, lines, idx, word, count));
+  ASSERT_TRUE(readmember(log, chartable, lines, idx, word, count));
   EXPECT_EQ(word, "ABLY");
   EXPECT_EQ(count, 2);
-  ASSERT_TRUE(readmember(rs, lines, idx, word, count));
+  ASSERT_TRUE(readmember(log, chartable, lines, idx, word, count));
   EXPECT_EQ(word, "ABLER");
   EXPECT_EQ(count, 0);
   EXPECT_EQ(idx, 10u);
@@ -147,26 +147,26 @@ TEST(Readers, WalkAFileWithMisplacedAndInvalidLines) {
             (Lines{"SKIPPING   ", " ", "ERROR  Invalid type in basewrd file! Skipping line: 8"}));
   screen.progress.clear();
 
-  EXPECT_FALSE(readmember(rs, lines, idx, word, count));
+  EXPECT_FALSE(readmember(log, chartable, lines, idx, word, count));
   EXPECT_EQ(idx, 10u);  // left on the headword line BAKE
-  ASSERT_TRUE(readheadword(rs, lines, idx, word, count));
+  ASSERT_TRUE(readheadword(log, chartable, lines, idx, word, count));
   EXPECT_EQ(word, "BAKE");
   skipfamily(lines, idx);
   EXPECT_EQ(idx, lines.size());
-  EXPECT_FALSE(readheadword(rs, lines, idx, word, count));
-  EXPECT_FALSE(readmember(rs, lines, idx, word, count));
+  EXPECT_FALSE(readheadword(log, chartable, lines, idx, word, count));
+  EXPECT_FALSE(readmember(log, chartable, lines, idx, word, count));
   EXPECT_TRUE(screen.progress.empty());
 }
 
 TEST(Readers, CommentsAndEmptyLinesOnlyGiveNothing) {
   FakeScreen screen;
-  RunState rs(screen);
-  rs.chartable = defaultchartable();
+  ProgressLog log(screen);
+  const CharTable chartable = defaultchartable();
   const Lines lines = {"# one", "", "\t#two", "x#", ""};
   std::size_t idx = 0;
   std::string word;
   int32_t count = 0;
-  EXPECT_FALSE(readheadword(rs, lines, idx, word, count));
+  EXPECT_FALSE(readheadword(log, chartable, lines, idx, word, count));
   EXPECT_EQ(idx, lines.size());
   EXPECT_TRUE(screen.progress.empty());
 }

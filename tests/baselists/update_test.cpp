@@ -7,43 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/fileerror.h"
-#include "baselists/loader.h"
-#include "scan/chartable.h"
-#include "store/famtree.h"
-#include "store/nodestore.h"
-#include "store/wordtree.h"
-#include "support/fakescreen.h"
-#include "support/tempdir.h"
+#include "base/fileerror.h"
+#include "baselists/listfixture.h"
 
 namespace tavix {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// A run whose texts were scanned and whose lists were loaded, ready for the
-// update; the program directory is a fresh temporary directory.
-class UpdateTest : public ::testing::Test {
- protected:
-  UpdateTest() : rs(screen) {
-    rs.progdir = dir.path();
-    rs.chartable = defaultchartable();
-    storereset(rs);
-    rs.filecount = 1;
-  }
-  ~UpdateTest() override { closetree(rs); }
-
-  void scan(std::initializer_list<const char*> words) {
-    for (const char* w : words) {
-      rs.depth = 0;
-      addtowrdlist(rs, rootfor(rs.wordroot, w), w, rs.wordgrown, false);
-    }
-  }
-
-  TempDir dir;
-  FakeScreen screen;
-  RunState rs;
-};
+// The texts are scanned and the lists loaded, ready for the update.
+using UpdateTest = ListTest;
 
 struct RewriteCase {
   std::string line;
@@ -72,25 +43,25 @@ TEST_F(UpdateTest, RewritesEveryEntryWithTheRunCounts) {
   };
   Lines list;
   for (const RewriteCase& c : cases) list.push_back(c.line);
-  loadbaselist(rs, 1, list, false);
+  load(1, list);
 
   for (const bool zero : {false, true}) {
     SCOPED_TRACE(zero ? "Zero_base on" : "Zero_base off");
-    rs.Zero_base = zero;
+    settings.Zero_base = zero;
     screen.progress.clear();
     Lines expected;
     for (const RewriteCase& c : cases) {
       const std::string& e = zero ? c.zeroed : c.added;
       if (e != "-") expected.push_back(e);
     }
-    EXPECT_EQ(updatebaselist(rs, list), expected);
+    EXPECT_EQ(updatebaselist(log, store, chartable, settings.Zero_base, list), expected);
     EXPECT_TRUE(screen.progress.empty());
   }
 }
 
 TEST_F(UpdateTest, BadCountIsReportedAndCountsAsZero) {
   scan({"ABLE", "ABLE"});
-  const Lines out = updatebaselist(rs, {"ABLE 1,000"});
+  const Lines out = updatebaselist(log, store, chartable, settings.Zero_base, {"ABLE 1,000"});
   EXPECT_EQ(out, Lines{"ABLE 2"});
   EXPECT_EQ(screen.progress,
             (Lines{"ERROR  Entry: ABLEhas bad count value: 1 resetting to zero", " "}));
@@ -101,12 +72,12 @@ TEST_F(UpdateTest, ListsAreReplacedInPlaceKeepingTheirNames) {
   dir.write("BASEWRD2.txt", crlf({"ABLE 1"}));  // switched off: untouched
   dir.write("Basewrd3.TXT", crlf({"BAKE"}));
   dir.write("basewrd1.tmp", "left from an earlier run");  // taken over and renamed away
-  rs.Basewrd2_on = false;
+  settings.Basewrd2_on = false;
   scan({"ABLE", "ABLY", "BAKE", "BAKE"});
-  loadbaselists(rs, false);
+  loadall();
   screen.progress.clear();
 
-  updatebaselists(rs);
+  updatebaselists(log, store, chartable, settings);
   EXPECT_EQ(screen.progress, (Lines{"  Updating: " + dir.path() + "basewrd1.txt",
                                     "  Updating: " + dir.path() + "basewrd3.txt"}));
   EXPECT_EQ(dir.read("BASEWRD1.txt"), crlf({"# one", "ABLE 7", "\tABLY 3"}));
@@ -122,14 +93,14 @@ TEST_F(UpdateTest, FailedWriteLeavesTheOldListIntact) {
   const std::string old = crlf({"ABLE 5", "\tABLY 2"});
   dir.write("BASEWRD1.txt", old);
   dir.write("BASEWRD2.txt", crlf({"BAKE 1"}));
-  rs.numlists = 2;
+  settings.numlists = 2;
   // A directory where the new list would be written beside the old one.
   ASSERT_EQ(::mkdir((dir.path() + "basewrd1.tmp").c_str(), 0755), 0);
   scan({"ABLE", "BAKE"});
-  loadbaselists(rs, false);
+  loadall();
   screen.progress.clear();
 
-  updatebaselists(rs);
+  updatebaselists(log, store, chartable, settings);
   EXPECT_EQ(screen.progress, (Lines{"  Updating: " + dir.path() + "basewrd1.txt",
                                     "ERROR Couldn't update " + dir.path() + "basewrd1.txt",
                                     "  Updating: " + dir.path() + "basewrd2.txt"}));
@@ -143,19 +114,18 @@ TEST_F(UpdateTest, ListsFromFourOnAreRewrittenEvenWhenNoListWasLoaded) {
   // With the first three lists off nothing is loaded, so no family exists:
   // every word, headword included, takes its own count of the run.
   dir.write("BASEWRD4.txt", crlf({"ABLE 5", "\tABLY 2"}));
-  rs.numlists = 4;
-  rs.Basewrd1_on = rs.Basewrd2_on = rs.Basewrd3_on = false;
-  rs.baselistson = false;
+  settings.numlists = 4;
+  settings.Basewrd1_on = settings.Basewrd2_on = settings.Basewrd3_on = false;
   scan({"ABLE", "ABLY", "ABLY"});
-  updatebaselists(rs);
+  updatebaselists(log, store, chartable, settings);
   EXPECT_EQ(dir.read("BASEWRD4.txt"), crlf({"ABLE 6", "\tABLY 4"}));
   EXPECT_EQ(screen.progress,
             std::vector<std::string>{"  Updating: " + dir.path() + "basewrd4.txt"});
 }
 
 TEST_F(UpdateTest, UnreadableListIsAFileError) {
-  rs.numlists = 1;
-  EXPECT_THROW(updatebaselists(rs), FileError);
+  settings.numlists = 1;
+  EXPECT_THROW(updatebaselists(log, store, chartable, settings), FileError);
 }
 
 }  // namespace

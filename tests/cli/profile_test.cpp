@@ -1,10 +1,9 @@
 // End-to-end runs of the built tavix-cli profile command in a fresh program
 // directory, compared with whole expected files.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/filenames.h"
+#include "base/paths.h"
+#include "support/resultsmask.h"
 #include "support/tempdir.h"
 
 namespace tavix {
@@ -84,27 +84,10 @@ void copyinputs(const TempDir& dir) {
   }
 }
 
-// The lines of a results file with the figures that depend on the clock and
-// the allocator masked: the elapsed time, the per-second figures and the two
-// memory figures.
+// The lines of a results file or log with the clock and heap figures masked,
+// and the figure the expected files do not fix: the memory of the nodes.
 std::vector<std::string> masked(const std::string& text) {
-  static const char* const kTimed[] = {"Number of nodes per second, ", "Number of words per second, ",
-                                       "Number of unique words per second, ", "Memory used, ",
-                                       "Memory used by nodes, "};
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    std::string line = text.substr(start, end - start);
-    start = end;
-    if (line.rfind(" time taken was : ", 0) == 0) line = " time taken was : *";
-    for (const char* label : kTimed) {
-      if (line.rfind(label, 0) == 0 && line.size() > 38) line = line.substr(0, 38) + "*";
-    }
-    lines.push_back(line);
-  }
-  return lines;
+  return maskedlines(text, {"Memory used by nodes, "});
 }
 
 std::string replaceall(std::string s, const std::string& from, const std::string& to) {

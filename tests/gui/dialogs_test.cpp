@@ -88,7 +88,7 @@ void click(const QWidget* dialog, const char* name) {
 
 class ToolDialogs : public ::testing::Test {
  protected:
-  ToolDialogs() : rs(screen) { rs.progdir = dir.path(); }
+  ToolDialogs() : rs(screen) { rs.settings.progdir = dir.path(); }
 
   TempDir dir;
   FakeScreen screen;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/filenames.h"
+#include "base/paths.h"
 #include "helpwindow.h"
 #include "support/tempdir.h"
 #include "testwindow.h"
@@ -70,8 +70,8 @@ TEST_F(MainScreenTest, StartsWithEveryBoxInItsStartState) {
     EXPECT_EQ(b->isChecked(), row.on);
     EXPECT_EQ(b->isEnabled(), row.enabled);
   }
-  EXPECT_EQ(window.runstate().numlists, 3);
-  EXPECT_EQ(window.runstate().progdir, currentdirectory());
+  EXPECT_EQ(window.runstate().settings.numlists, 3);
+  EXPECT_EQ(window.runstate().settings.progdir, currentdirectory());
   EXPECT_EQ(window.edit("BaseWrdNum")->text(), "3");
   EXPECT_EQ(window.edit("BaseWrdNum")->maxLength(), 2);
   EXPECT_EQ(window.filelinecount(), 0);
@@ -279,8 +279,9 @@ TEST_F(MainScreenTest, NumberOfBaseListsFollowsTheBox) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.keys);
     std::vector<int> seen;
-    QMetaObject::Connection watch = QObject::connect(
-        number, &QLineEdit::textChanged, [&] { seen.push_back(window.runstate().numlists); });
+    QMetaObject::Connection watch = QObject::connect(number, &QLineEdit::textChanged, [&] {
+      seen.push_back(window.runstate().settings.numlists);
+    });
     for (const char* k = step.keys; *k != '\0'; ++k) {
       if (*k == '#') {
         number->clear();
@@ -448,7 +449,7 @@ TEST_F(MainScreenTest, StopListBoxCancelledGoesOff) {
   QCheckBox* stop = window.box("UseStopList");
   stop->click();  // the dialog is cancelled
   EXPECT_FALSE(stop->isChecked());
-  EXPECT_FALSE(window.runstate().stoplistloaded);
+  EXPECT_FALSE(window.runstate().stoplist.loaded);
   ASSERT_EQ(window.dialogs.size(), 1u);
   EXPECT_EQ(window.dialogs[0], TestWindow::FileDialog::kStop);
 }
@@ -460,11 +461,11 @@ TEST_F(MainScreenTest, StopListIsLoadedDroppedAndAskedForAgain) {
   stop->click();
   EXPECT_TRUE(stop->isChecked());
   EXPECT_TRUE(window.checked(Box::UseStopList));
-  EXPECT_EQ(window.runstate().stoplist, Lines({"AND", "THE", "THE "}));
-  EXPECT_EQ(window.runstate().stopname, dir.path() + "stop.txt");
+  EXPECT_EQ(window.runstate().stoplist.words, Lines({"AND", "THE", "THE "}));
+  EXPECT_EQ(window.runstate().stoplist.name, dir.path() + "stop.txt");
   stop->click();  // off: the list goes
-  EXPECT_FALSE(window.runstate().stoplistloaded);
-  EXPECT_TRUE(window.runstate().stoplist.empty());
+  EXPECT_FALSE(window.runstate().stoplist.loaded);
+  EXPECT_TRUE(window.runstate().stoplist.words.empty());
   stop->click();  // on again: the file is asked for anew (cancelled here)
   EXPECT_EQ(window.dialogs.size(), 2u);
   EXPECT_FALSE(stop->isChecked());
@@ -483,7 +484,7 @@ TEST_F(MainScreenTest, MissingStopFileIsAnnounced) {
   ASSERT_EQ(window.asked.size(), 1u);
   EXPECT_EQ(window.asked[0], QString::fromStdString("File " + missing + " does not exist"));
   EXPECT_FALSE(stop->isChecked());
-  EXPECT_FALSE(window.runstate().stoplistloaded);
+  EXPECT_FALSE(window.runstate().stoplist.loaded);
   EXPECT_TRUE(window.errors.empty());
 
   // OK: reading the missing file is a file error; the box stays on, the
@@ -495,7 +496,7 @@ TEST_F(MainScreenTest, MissingStopFileIsAnnounced) {
   ASSERT_EQ(window.errors.size(), 1u);
   EXPECT_TRUE(window.errors[0].contains(QString::fromStdString(missing))) << window.errors[0].toStdString();
   EXPECT_TRUE(stop->isChecked());
-  EXPECT_TRUE(window.runstate().stoplist.empty());
+  EXPECT_TRUE(window.runstate().stoplist.words.empty());
 }
 
 // --- Save, Help, Exit ---

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/resultsmask.h"
 #include "support/tempdir.h"
 #include "testwindow.h"
 
@@ -27,25 +28,6 @@ void copyfixtures(const TempDir& dir) {
   for (const char* name : kFixtures) {
     std::filesystem::copy_file(std::string(TAVIX_FIXTURES_GUI) + "/" + name, dir.path() + name);
   }
-}
-
-// The results file with the figures that depend on the clock or the machine
-// blanked out: the elapsed time, the per-second rates and the heap in use.
-std::string masked(const std::string& text) {
-  std::string out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    std::string line = text.substr(start, end - start);
-    if (line.find("time taken was") != std::string::npos ||
-        line.find("per second") != std::string::npos || line.rfind("Memory used, ", 0) == 0) {
-      line = "(masked)\n";
-    }
-    out += line;
-    start = end;
-  }
-  return out;
 }
 
 void clickprocess(TestWindow& window) {
@@ -97,7 +79,7 @@ TEST_P(WindowRunTest, WritesWhatTheCommandLineWrites) {
     SCOPED_TRACE(name);
     const std::string fromwindow = dir.read("window-" + name);
     EXPECT_NE(fromwindow.find("\r\n"), std::string::npos);
-    EXPECT_EQ(masked(fromwindow), masked(dir.read(name)));
+    EXPECT_EQ(maskedlines(fromwindow), maskedlines(dir.read(name)));
   }
 }
 
@@ -172,7 +154,7 @@ TEST(WindowRun, FileErrorIsShownAndTheNextRunWorks) {
   ASSERT_EQ(window.errors.size(), 1u);
   EXPECT_TRUE(window.errors[0].contains(QString::fromStdString(unwritable + "_tavix.txt")))
       << window.errors[0].toStdString();
-  EXPECT_FALSE(window.runstate().resultsopen);
+  EXPECT_FALSE(window.runstate().log.resultsopen);
 
   window.Save1Click();
   clickprocess(window);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "results/storefixture.h"
-#include "support/fakescreen.h"
 #include "support/tempdir.h"
 
 namespace tavix {
@@ -14,18 +13,24 @@ namespace {
 
 const std::string kTypeHead = "TYPE" + std::string(26, ' ') + "\t RANGE\t  FREQ";
 
-// A run state writing its scratch file into a fresh directory.
+// The parts of a run the list writers use, writing the scratch file into a
+// fresh directory.
 struct Scratch {
   TempDir dir;
-  FakeScreen screen;
-  RunState rs{screen};
+  NodeStore store;
+  RunCounters counters;
+  RunSettings settings;
+  int32_t filecount = 0;
+  TextWriter out;
 
   Scratch() {
-    screen.setbox(Box::sortbyalpha, false);  // node-number order unless a test says so
-    rs.tempwriter.open("temp$$$.dvp");
+    settings.sortbyalpha = false;  // node-number order unless a test says so
+    out.open("temp$$$.dvp");
   }
+  void types(int32_t code) { writetypesection(store, counters, settings, filecount, out, code); }
+  void families(int32_t code) { writefamsection(store, counters, settings, filecount, out, code); }
   std::string text() {
-    rs.tempwriter.close();
+    out.close();
     return dir.read("temp$$$.dvp");
   }
 };
@@ -55,84 +60,84 @@ TEST(TypeSection, EntriesWithAndWithoutNumbers) {
   };
   for (const Case& c : cases) {
     Scratch s;
-    loadnodes(s.rs, nodes);
-    s.rs.filecount = 2;
-    s.rs.Writenumbers = c.numbers;
-    writetypesection(s.rs, 1);
+    loadnodes(s.store, nodes);
+    s.filecount = 2;
+    s.settings.Writenumbers = c.numbers;
+    s.types(1);
     EXPECT_EQ(s.text(), c.expected) << c.numbers;
-    EXPECT_EQ(s.rs.rangetypes[1], 1);
-    EXPECT_EQ(s.rs.rangetypes[2], 1);
-    EXPECT_EQ(s.rs.rangefamilies[2], 0);
-    EXPECT_EQ(s.rs.cachereads, 5);  // one pass over every node
+    EXPECT_EQ(s.counters.rangetypes[1], 1);
+    EXPECT_EQ(s.counters.rangetypes[2], 1);
+    EXPECT_EQ(s.counters.rangefamilies[2], 0);
+    EXPECT_EQ(s.store.cachereads, 5);  // one pass over every node
   }
 }
 
 TEST(TypeSection, BatchHasOneFileColumnAndLongWordsOneBlank) {
   Scratch s;
-  s.screen.setbox(Box::BatchFiles, true);
+  s.settings.BatchFiles = true;
   const std::string w29(29, 'L');
   const std::string w30(30, 'M');
-  loadnodes(s.rs, {makenode(w29, 5, kOtherCode, {5}), makenode(w30, 12, kOtherCode, {12})});
-  s.rs.filecount = 3;  // the third file of a batch: still one column, slot 1
-  writetypesection(s.rs, kOtherCode);
+  loadnodes(s.store, {makenode(w29, 5, kOtherCode, {5}), makenode(w30, 12, kOtherCode, {12})});
+  s.filecount = 3;  // the third file of a batch: still one column, slot 1
+  s.types(kOtherCode);
   EXPECT_EQ(s.text(), crlf({"", kTypeHead + "\t    F1", w29 + " \t     1\t     5\t     5",
                             w30 + " \t     1\t    12\t    12", ""}));
-  EXPECT_EQ(s.rs.rangetypes[1], 2);
+  EXPECT_EQ(s.counters.rangetypes[1], 2);
 }
 
 TEST(TypeSection, WithoutEntriesIsHeadAndEmptyLines) {
   Scratch s;
-  loadnodes(s.rs, {makenode("CAT", 1, 2, {1})});
-  s.rs.filecount = 1;
-  writetypesection(s.rs, 3);
+  loadnodes(s.store, {makenode("CAT", 1, 2, {1})});
+  s.filecount = 1;
+  s.types(3);
   EXPECT_EQ(s.text(), crlf({"", kTypeHead + "\t    F1", ""}));
-  EXPECT_EQ(s.rs.rangetypes, RangeCounters{});
+  EXPECT_EQ(s.counters.rangetypes, RangeCounters{});
 }
 
 TEST(FamilySection, ContinuesTheTitleAndListsFamiliesFoundThroughAnyWord) {
   Scratch s;
-  loadnodes(s.rs, {
-                      family("GO", 0, 3, 100, {1, 2}),  // only members occur: TYFREQ 0
-                      makenode("GO", 3, 1, {1, 2}),     // the word node is no family
-                      family("RUN", 2, 2, 100, {2, 0}),
-                      family("SIT", 0, 0, 100, {}),      // nothing occurs: not listed
-                      family("ZIP", 4, 4, 200, {4, 0}),  // another list
-                  });
-  s.rs.filecount = 2;
-  s.rs.tempwriter.write("BASE ONE FAMILIES" + std::string(13, ' '));
-  writefamsection(s.rs, 100);
+  loadnodes(s.store, {
+                         family("GO", 0, 3, 100, {1, 2}),  // only members occur: TYFREQ 0
+                         makenode("GO", 3, 1, {1, 2}),     // the word node is no family
+                         family("RUN", 2, 2, 100, {2, 0}),
+                         family("SIT", 0, 0, 100, {}),      // nothing occurs: not listed
+                         family("ZIP", 4, 4, 200, {4, 0}),  // another list
+                     });
+  s.filecount = 2;
+  s.out.write("BASE ONE FAMILIES" + std::string(13, ' '));
+  s.families(100);
   EXPECT_EQ(
       s.text(),
       crlf({"BASE ONE FAMILIES" + std::string(13, ' ') + "\t RANGE\tTYFREQ\tFAFREQ\t    F1\t    F2",
             "GO" + std::string(28, ' ') + "\t     2\t     0\t     3\t     1\t     2",
             "RUN" + std::string(27, ' ') + "\t     1\t     2\t     2\t     2\t     0", ""}));
-  EXPECT_EQ(s.rs.rangefamilies[1], 1);
-  EXPECT_EQ(s.rs.rangefamilies[2], 1);
-  EXPECT_EQ(s.rs.rangetypes, RangeCounters{});
+  EXPECT_EQ(s.counters.rangefamilies[1], 1);
+  EXPECT_EQ(s.counters.rangefamilies[2], 1);
+  EXPECT_EQ(s.counters.rangetypes, RangeCounters{});
 }
 
 // Word trees per first character: A: ANT; C: CAT with CAB left, COW right;
 // Z: ZED (another list). Family tree G: GO.
 TEST(ListSections, AlphabeticalOrderWalksTheTrees) {
   Scratch s;
-  s.screen.setbox(Box::sortbyalpha, true);
+  s.settings.sortbyalpha = true;
   std::vector<TWordNode> nodes = {
       makenode("CAT", 1, 1, {1}), makenode("ANT", 1, 1, {1}), makenode("COW", 1, 1, {1}),
       makenode("CAB", 1, 1, {1}), makenode("ZED", 1, 2, {1}), family("GO", 1, 1, 100, {1}),
   };
   nodes[0].left = 4;
   nodes[0].right = 3;
-  loadnodes(s.rs, nodes);
-  s.rs.wordroot['C'] = 1;
-  s.rs.wordroot['A'] = 2;
-  s.rs.wordroot['Z'] = 5;
-  s.rs.famroot['G'] = 6;
-  s.rs.filecount = 1;
-  s.rs.Writenumbers = false;
-  writetypesection(s.rs, 1);
-  EXPECT_EQ(s.rs.cachereads, 5);  // the nodes of the word trees, each once
-  writefamsection(s.rs, 100);
-  EXPECT_EQ(s.rs.cachereads, 6);
+  loadnodes(s.store, nodes);
+  s.store.wordroot['C'] = 1;
+  s.store.wordroot['A'] = 2;
+  s.store.wordroot['Z'] = 5;
+  s.store.famroot['G'] = 6;
+  s.filecount = 1;
+  s.settings.Writenumbers = false;
+  s.types(1);
+  EXPECT_EQ(s.store.cachereads, 5);  // the nodes of the word trees, each once
+  s.families(100);
+  EXPECT_EQ(s.store.cachereads, 6);
   EXPECT_EQ(s.text(), crlf({"", kTypeHead + "\t    F1", "ANT", "CAB", "CAT", "COW", "",
                             "\t RANGE\tTYFREQ\tFAFREQ\t    F1", "GO", ""}));
 }
@@ -149,20 +154,24 @@ TEST(ListSections, NodeReadsNameTheirWalk) {
   };
   for (const Case& c : cases) {
     Scratch s;
-    s.screen.setbox(Box::sortbyalpha, c.alpha);
-    loadnodes(s.rs, {makenode("ANT", 1, 1, {1})});
+    s.settings.sortbyalpha = c.alpha;
+    loadnodes(s.store, {makenode("ANT", 1, 1, {1})});
     // A link to, or a count of, nodes on a page that was never allocated.
-    s.rs.wordroot['A'] = 4000;
-    s.rs.famroot['A'] = 4000;
-    if (!c.alpha) s.rs.nodecount = 4000;
-    if (c.familysection) {
-      EXPECT_THROW(writefamsection(s.rs, 100), NodeFatalError);
-    } else {
-      EXPECT_THROW(writetypesection(s.rs, 1), NodeFatalError);
+    s.store.wordroot['A'] = 4000;
+    s.store.famroot['A'] = 4000;
+    if (!c.alpha) s.store.nodecount = 4000;
+    std::string message;
+    try {
+      if (c.familysection) {
+        s.families(100);
+      } else {
+        s.types(1);
+      }
+    } catch (const NodeFatalError& e) {
+      message = e.what();
     }
-    ASSERT_FALSE(s.screen.progress.empty());
-    EXPECT_EQ(s.screen.progress.back(), std::string("ERROR whereami: ") + c.name + "list_ptr: " +
-                                            (c.alpha ? "4000" : "3000") + "depth: 0");
+    EXPECT_EQ(message, std::string("whereami: ") + c.name +
+                           "list_ptr: " + (c.alpha ? "4000" : "3000") + "depth: 0");
   }
 }
 

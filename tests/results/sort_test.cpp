@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "results/storefixture.h"
-#include "support/fakescreen.h"
 
 namespace tavix {
 namespace {
@@ -24,9 +23,9 @@ std::vector<TWordNode> freqnodes(const std::vector<int32_t>& freqs) {
   return nodes;
 }
 
-std::vector<int32_t> storedfreqs(const RunState& rs) {
+std::vector<int32_t> storedfreqs(const NodeStore& store) {
   std::vector<int32_t> freqs;
-  for (int32_t n = 1; n <= rs.nodecount; ++n) freqs.push_back(peeknode(rs, n).freq);
+  for (int32_t n = 1; n <= store.nodecount; ++n) freqs.push_back(peeknode(store, n).freq);
   return freqs;
 }
 
@@ -73,27 +72,25 @@ TEST(CompareNodes, RangeFromTheSlotsOfTheFilesRead) {
 }
 
 TEST(Sort, HandWorkedPartitionAndTransferCounts) {
-  FakeScreen screen;
-  RunState rs(screen);
-  loadnodes(rs, freqnodes({3, 1, 4, 5, 2}));
-  sortnodes(rs, 1, 5, SortKey::kFreq, false);
-  EXPECT_EQ(storedfreqs(rs), (std::vector<int32_t>{5, 4, 3, 2, 1}));
+  NodeStore store;
+  loadnodes(store, freqnodes({3, 1, 4, 5, 2}));
+  sortnodes(store, 1, 5, SortKey::kFreq, 0, false);
+  EXPECT_EQ(storedfreqs(store), (std::vector<int32_t>{5, 4, 3, 2, 1}));
   // Partition of 1..5 around 3 (9 reads, 5 writes), insertion of 1..2 (2
   // reads), partition of 4..5 around 1 (4 reads, 3 writes).
-  EXPECT_EQ(rs.cachereads, 15);
-  EXPECT_EQ(rs.cachewrites, 8);
-  for (int32_t n = 1; n <= 5; ++n) EXPECT_EQ(peeknode(rs, n).nodenum, n);
+  EXPECT_EQ(store.cachereads, 15);
+  EXPECT_EQ(store.cachewrites, 8);
+  for (int32_t n = 1; n <= 5; ++n) EXPECT_EQ(peeknode(store, n).nodenum, n);
 }
 
 TEST(Sort, InsertionSortStepsAndTransferCounts) {
-  FakeScreen screen;
-  RunState rs(screen);
-  loadnodes(rs, freqnodes({1, 3, 2}));
-  insertion_sort(rs, 1, 3, SortOrder{SortKey::kFreq, 0, false});
-  EXPECT_EQ(storedfreqs(rs), (std::vector<int32_t>{3, 2, 1}));
+  NodeStore store;
+  loadnodes(store, freqnodes({1, 3, 2}));
+  insertion_sort(store, 1, 3, SortOrder{SortKey::kFreq, 0, false});
+  EXPECT_EQ(storedfreqs(store), (std::vector<int32_t>{3, 2, 1}));
   // p = 2: 2 reads; p = 1: 1 + 2 reads and two steps of 2 writes.
-  EXPECT_EQ(rs.cachereads, 5);
-  EXPECT_EQ(rs.cachewrites, 4);
+  EXPECT_EQ(store.cachereads, 5);
+  EXPECT_EQ(store.cachewrites, 4);
 }
 
 // The smallest record first, the rest descending: every partition puts all
@@ -110,33 +107,31 @@ TEST(Sort, LeftPartOfTwentyGoesToInsertionSortTwentyOneIsPartitioned) {
       {22, 103, 44},
   };
   for (const Case& c : cases) {
-    FakeScreen screen;
-    RunState rs(screen);
+    NodeStore store;
     std::vector<int32_t> freqs{1};
     for (int32_t f = c.count; f >= 2; --f) freqs.push_back(f);
-    loadnodes(rs, freqnodes(freqs));
-    sortnodes(rs, 1, c.count, SortKey::kFreq, false);
+    loadnodes(store, freqnodes(freqs));
+    sortnodes(store, 1, c.count, SortKey::kFreq, 0, false);
     std::vector<int32_t> expected = freqs;
     std::sort(expected.rbegin(), expected.rend());
-    EXPECT_EQ(storedfreqs(rs), expected) << c.count;
-    EXPECT_EQ(rs.cachereads, c.reads) << c.count;
-    EXPECT_EQ(rs.cachewrites, c.writes) << c.count;
+    EXPECT_EQ(storedfreqs(store), expected) << c.count;
+    EXPECT_EQ(store.cachereads, c.reads) << c.count;
+    EXPECT_EQ(store.cachewrites, c.writes) << c.count;
   }
 }
 
 TEST(Sort, AlreadySortedInputKeepsItsOrder) {
-  FakeScreen screen;
-  RunState rs(screen);
+  NodeStore store;
   std::vector<TWordNode> nodes;
   for (int32_t i = 0; i < 60; ++i) {
     nodes.push_back(makenode("W" + std::to_string(100 + i % 3), 40 - i / 3, kOtherCode));
   }
-  loadnodes(rs, nodes);
-  const std::vector<std::string> before = storedwords(rs);
-  const std::vector<int32_t> freqs = storedfreqs(rs);
-  sortnodes(rs, 1, rs.nodecount, SortKey::kFreq, false);
-  EXPECT_EQ(storedwords(rs), before);
-  EXPECT_EQ(storedfreqs(rs), freqs);
+  loadnodes(store, nodes);
+  const std::vector<std::string> before = storedwords(store);
+  const std::vector<int32_t> freqs = storedfreqs(store);
+  sortnodes(store, 1, store.nodecount, SortKey::kFreq, 0, false);
+  EXPECT_EQ(storedwords(store), before);
+  EXPECT_EQ(storedfreqs(store), freqs);
 }
 
 // Larger random inputs, both keys, against std::sort on the same keys.
@@ -144,9 +139,7 @@ TEST(Sort, RandomInputsMatchAModelOrder) {
   std::mt19937 rng(7);
   for (SortKey key : {SortKey::kFreq, SortKey::kRange}) {
     for (bool batch : {false, true}) {
-      FakeScreen screen;
-      RunState rs(screen);
-      rs.filecount = 3;
+      NodeStore store;
       std::vector<TWordNode> nodes;
       for (int i = 0; i < 700; ++i) {
         std::string word;
@@ -158,8 +151,8 @@ TEST(Sort, RandomInputsMatchAModelOrder) {
                                  {static_cast<int32_t>(rng() % 2), static_cast<int32_t>(rng() % 2),
                                   static_cast<int32_t>(rng() % 2), 1}));
       }
-      loadnodes(rs, nodes);
-      sortnodes(rs, 1, rs.nodecount, key, batch);
+      loadnodes(store, nodes);
+      sortnodes(store, 1, store.nodecount, key, 3, batch);
 
       auto keyof = [&](const TWordNode& n) {
         const int32_t k = key == SortKey::kRange ? noderange(n, 3, batch) : n.freq;
@@ -170,7 +163,7 @@ TEST(Sort, RandomInputsMatchAModelOrder) {
                 [&](const TWordNode& a, const TWordNode& b) { return keyof(a) < keyof(b); });
       std::vector<std::string> expected;
       for (const TWordNode& n : model) expected.emplace_back(n.wordview());
-      EXPECT_EQ(storedwords(rs), expected);
+      EXPECT_EQ(storedwords(store), expected);
     }
   }
 }
@@ -180,15 +173,14 @@ TEST(Sort, RandomInputsMatchAModelOrder) {
 // not need a call stack that grows with it.
 TEST(Sort, DeeplyNestedLeftPartsRunInASmallStack) {
   struct Job {
-    RunState* rs;
+    NodeStore* store;
   };
-  FakeScreen screen;
-  RunState rs(screen);
+  NodeStore store;
   std::vector<int32_t> freqs{1};
   for (int32_t f = 2500; f >= 2; --f) freqs.push_back(f);
-  loadnodes(rs, freqnodes(freqs));
+  loadnodes(store, freqnodes(freqs));
 
-  Job job{&rs};
+  Job job{&store};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, 256 * 1024);
@@ -196,8 +188,8 @@ TEST(Sort, DeeplyNestedLeftPartsRunInASmallStack) {
   ASSERT_EQ(pthread_create(
                 &thread, &attr,
                 [](void* arg) -> void* {
-                  RunState& r = *static_cast<Job*>(arg)->rs;
-                  sortnodes(r, 1, r.nodecount, SortKey::kFreq, false);
+                  NodeStore& r = *static_cast<Job*>(arg)->store;
+                  sortnodes(r, 1, r.nodecount, SortKey::kFreq, 0, false);
                   return nullptr;
                 },
                 &job),
@@ -207,7 +199,7 @@ TEST(Sort, DeeplyNestedLeftPartsRunInASmallStack) {
 
   std::vector<int32_t> expected = freqs;
   std::sort(expected.rbegin(), expected.rend());
-  EXPECT_EQ(storedfreqs(rs), expected);
+  EXPECT_EQ(storedfreqs(store), expected);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/runstate.h"
 #include "store/nodestore.h"
 #include "store/wordnode.h"
 
@@ -33,29 +32,29 @@ inline TWordNode makenode(std::string_view word, int32_t freq, int32_t list,
   return node;
 }
 
-// Gives rs page 0 and the blank node (empty word, freq 1, list 0) and writes
+// Gives the store page 0 and the blank node (empty word, freq 1, list 0) and writes
 // nodes as 1..n (nodecount n); the transfer counters are then set back to 0.
-inline void loadnodes(RunState& rs, const std::vector<TWordNode>& nodes) {
-  rs.blanknode = makenode("", 1, 0);
-  rs.pages.clear();
-  rs.pages.push_back(std::make_unique<TWordNode[]>(kPageRecords));
-  rs.toppage = 0;
-  rs.nodecount = static_cast<int32_t>(nodes.size());
+inline void loadnodes(NodeStore& store, const std::vector<TWordNode>& nodes) {
+  store.blanknode = makenode("", 1, 0);
+  store.pages.clear();
+  store.pages.push_back(std::make_unique<TWordNode[]>(kPageRecords));
+  store.toppage = 0;
+  store.nodecount = static_cast<int32_t>(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    writenode(rs, static_cast<int32_t>(i + 1), nodes[i]);
+    writenode(store, static_cast<int32_t>(i + 1), nodes[i]);
   }
-  rs.cachereads = rs.cachewrites = rs.diskreads = rs.diskwrites = 0;
+  store.cachereads = store.cachewrites = store.diskreads = store.diskwrites = 0;
 }
 
 // Node n as stored (not counted).
-inline TWordNode peeknode(const RunState& rs, int32_t n) {
-  return rs.pages[0][static_cast<std::size_t>(n)];
+inline TWordNode peeknode(const NodeStore& store, int32_t n) {
+  return store.pages[0][static_cast<std::size_t>(n)];
 }
 
 // The words of nodes 1..nodecount, in node-number order.
-inline std::vector<std::string> storedwords(const RunState& rs) {
+inline std::vector<std::string> storedwords(const NodeStore& store) {
   std::vector<std::string> words;
-  for (int32_t n = 1; n <= rs.nodecount; ++n) words.emplace_back(peeknode(rs, n).wordview());
+  for (int32_t n = 1; n <= store.nodecount; ++n) words.emplace_back(peeknode(store, n).wordview());
   return words;
 }
 

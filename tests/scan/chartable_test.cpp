@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "scan/wordscanner.h"
-#include "support/fakescreen.h"
 #include "support/tempdir.h"
 
 namespace tavix {
 namespace {
 
-std::vector<std::string> words(const RunState& rs, std::string_view line, bool angle = false) {
+std::vector<std::string> words(const CharTable& chartable, std::string_view line,
+                               bool angle = false) {
   std::vector<std::string> out;
   int32_t pos = 1;
   std::string w;
-  while (getword(rs.chartable, angle, line, pos, w)) out.push_back(w);
+  while (getword(chartable, angle, line, pos, w)) out.push_back(w);
   return out;
 }
 
@@ -34,9 +34,6 @@ TEST(Chartable, Defaults) {
 
 TEST(Loadchartable, FileRules) {
   TempDir dir;
-  FakeScreen screen;
-  RunState rs(screen);
-  rs.progdir = dir.path();
   // Each rule line below, and what it sets.
   dir.write("TAVIX.TXT", crlf({
                              "A 2",
@@ -55,36 +52,30 @@ TEST(Loadchartable, FileRules) {
                              "Z 1",
                              "Z 0",        // the last line counts
                          }));
-  loadchartable(rs);
-  EXPECT_EQ(rs.chartable['A'], 2);
-  EXPECT_EQ(rs.chartable['#'], 1);
-  EXPECT_EQ(rs.chartable['B'], 2);
-  EXPECT_EQ(rs.chartable['C'], 0);
-  EXPECT_EQ(rs.chartable['D'], 0);
-  EXPECT_EQ(rs.chartable['E'], 3);
-  EXPECT_EQ(rs.chartable['F'], 255);
-  EXPECT_EQ(rs.chartable['G'], 2);
-  EXPECT_EQ(rs.chartable['H'], 0);
-  EXPECT_EQ(rs.chartable['0'], 1);
-  EXPECT_EQ(rs.chartable['Z'], 0);
-  EXPECT_EQ(rs.chartable['-'], 0);  // defaults play no part
-  EXPECT_EQ(words(rs, "AAC A"), (std::vector<std::string>{"AA", "A"}));  // C is a separator now
+  const CharTable table = loadchartable(dir.path());
+  EXPECT_EQ(table['A'], 2);
+  EXPECT_EQ(table['#'], 1);
+  EXPECT_EQ(table['B'], 2);
+  EXPECT_EQ(table['C'], 0);
+  EXPECT_EQ(table['D'], 0);
+  EXPECT_EQ(table['E'], 3);
+  EXPECT_EQ(table['F'], 255);
+  EXPECT_EQ(table['G'], 2);
+  EXPECT_EQ(table['H'], 0);
+  EXPECT_EQ(table['0'], 1);
+  EXPECT_EQ(table['Z'], 0);
+  EXPECT_EQ(table['-'], 0);                                                 // defaults play no part
+  EXPECT_EQ(words(table, "AAC A"), (std::vector<std::string>{"AA", "A"}));  // C is a separator now
 }
 
 TEST(Loadchartable, WithoutFileUsesDefaults) {
   TempDir dir;
-  FakeScreen screen;
-  RunState rs(screen);
-  rs.progdir = dir.path();
-  rs.chartable.fill(7);
-  loadchartable(rs);
-  EXPECT_EQ(rs.chartable, defaultchartable());
+  dir.write("other.txt", crlf({"A 0"}));
+  EXPECT_EQ(loadchartable(dir.path()), defaultchartable());
 }
 
 TEST(Getword, CutsWordsByClasses) {
-  FakeScreen screen;
-  RunState rs(screen);
-  rs.chartable = defaultchartable();
+  const CharTable table = defaultchartable();
   struct Case {
     std::string line;
     bool angle;
@@ -103,28 +94,24 @@ TEST(Getword, CutsWordsByClasses) {
       {"", false, {}},
       {"  -- 12 ", false, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(words(rs, c.line, c.angle), c.words) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(words(table, c.line, c.angle), c.words) << c.line;
 }
 
 TEST(Getword, AngleInsideAWordBelongsToIt) {
-  FakeScreen screen;
-  RunState rs(screen);
-  rs.chartable = defaultchartable();
-  rs.chartable['<'] = 1;
-  EXPECT_EQ(words(rs, "A<B C>D", true), (std::vector<std::string>{"A<B", "C", "D"}));
+  CharTable table = defaultchartable();
+  table['<'] = 1;
+  EXPECT_EQ(words(table, "A<B C>D", true), (std::vector<std::string>{"A<B", "C", "D"}));
 }
 
 TEST(Getword, PositionPointsAfterTheWord) {
-  FakeScreen screen;
-  RunState rs(screen);
-  rs.chartable = defaultchartable();
+  const CharTable table = defaultchartable();
   int32_t pos = 1;
   std::string w;
-  ASSERT_TRUE(getword(rs.chartable, false, "AB CD", pos, w));
+  ASSERT_TRUE(getword(table, false, "AB CD", pos, w));
   EXPECT_EQ(pos, 3);
-  ASSERT_TRUE(getword(rs.chartable, false, "AB CD", pos, w));
+  ASSERT_TRUE(getword(table, false, "AB CD", pos, w));
   EXPECT_EQ(pos, 6);
-  EXPECT_FALSE(getword(rs.chartable, false, "AB CD", pos, w));
+  EXPECT_FALSE(getword(table, false, "AB CD", pos, w));
 }
 
 }  // namespace

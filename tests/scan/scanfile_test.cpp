@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fileerror.h"
+#include "base/fileerror.h"
 #include "scan/chartable.h"
 #include "scan/wordscanner.h"
 #include "store/nodestore.h"
-#include "store/wordnode.h"
 #include "support/fakescreen.h"
 #include "support/tempdir.h"
 
@@ -18,23 +17,26 @@ namespace {
 // A store ready for a scan, with the results file r.txt open.
 class ScanFile : public ::testing::Test {
  protected:
-  ScanFile() : rs(screen) {
-    rs.progdir = dir.path();
-    storereset(rs);
-    loadchartable(rs);
-    rs.filecount = 1;
-    rs.results.open("r.txt");
-    rs.resultsopen = true;
+  ScanFile() : log(screen) {
+    storereset(store);
+    chartable = loadchartable(dir.path());
+    log.results.open("r.txt");
+    log.resultsopen = true;
   }
   ~ScanFile() override {
-    rs.results.abandon();
-    closetree(rs);
+    log.results.abandon();
+    closetree(store);
+  }
+
+  // Scans name under file slot file.
+  void scan(const std::string& name, int32_t file = 1, bool ignoreangle = false) {
+    scanfile(log, store, counters, chartable, ignoreangle, file, name);
   }
 
   // Closes the results file and returns its bytes.
   std::string results() {
-    rs.results.close();
-    rs.resultsopen = false;
+    log.results.close();
+    log.resultsopen = false;
     return dir.read("r.txt");
   }
 
@@ -42,8 +44,8 @@ class ScanFile : public ::testing::Test {
   std::map<std::string, std::pair<int32_t, int32_t>> counted(int slot) {
     std::map<std::string, std::pair<int32_t, int32_t>> out;
     TWordNode node;
-    for (int32_t n = 1; n <= rs.nodecount; ++n) {
-      readnode(rs, n, node, "test");
+    for (int32_t n = 1; n <= store.nodecount; ++n) {
+      readnode(store, n, node, "test");
       out[std::string(node.wordview())] = {node.freq, node.slot(slot)};
     }
     return out;
@@ -51,29 +53,33 @@ class ScanFile : public ::testing::Test {
 
   TempDir dir;
   FakeScreen screen;
-  RunState rs;
+  ProgressLog log;
+  NodeStore store;
+  RunCounters counters;
+  CharTable chartable{};
 };
 
 TEST_F(ScanFile, EmptyFileLogsZeroLinesAndWords) {
   dir.write("empty.txt", "");
-  scanfile(rs, "empty.txt");
+  scan("empty.txt");
   EXPECT_EQ(screen.progress, (std::vector<std::string>{" Processing file: empty.txt", " ",
                                                        "  Number of lines: 0",
                                                        "  Number of words: 0", " "}));
   EXPECT_EQ(results(), crlf({" Processing file: empty.txt", "", "", "  Number of lines: 0",
                              "  Number of words: 0", ""}));
-  EXPECT_EQ(rs.totaltokens, 0);
-  EXPECT_EQ(rs.nodecount, 0);
+  EXPECT_EQ(counters.totaltokens, 0);
+  EXPECT_EQ(store.nodecount, 0);
 }
 
 TEST_F(ScanFile, CommentAndBlankLinesCountAsLinesOnly) {
   dir.write("t.txt", crlf({"  # a note", "#", "", " \t ", "Re-enter don't 4x4 \xC9t\xE9 the The",
                            "  the  "}));
-  rs.totaltokens = 10;  // the run's total goes on from where it stands
-  scanfile(rs, "t.txt");
+  counters.totaltokens = 10;  // the run's total goes on from where it stands
+  counters.othertypes = 2;
+  scan("t.txt");
   EXPECT_EQ(screen.progress[2], "  Number of lines: 6");
   EXPECT_EQ(screen.progress[3], "  Number of words: 8");
-  EXPECT_EQ(rs.totaltokens, 18);
+  EXPECT_EQ(counters.totaltokens, 18);
   const auto words = counted(1);
   EXPECT_EQ(words, (std::map<std::string, std::pair<int32_t, int32_t>>{{"RE-ENTER", {1, 1}},
                                                                      {"DON", {1, 1}},
@@ -81,26 +87,23 @@ TEST_F(ScanFile, CommentAndBlankLinesCountAsLinesOnly) {
                                                                      {"X4", {1, 1}},
                                                                      {"\xC9T\xC9", {1, 1}},
                                                                      {"THE", {3, 3}}}));
-  EXPECT_EQ(rs.uniquewords, 6);
+  EXPECT_EQ(counters.uniquewords, 6);
+  EXPECT_EQ(counters.othertypes, 8);
 }
 
-TEST_F(ScanFile, CountsInTheSlotOfTheFileOrSlotOneInBatchMode) {
+TEST_F(ScanFile, CountsInTheSlotOfTheFile) {
   dir.write("t.txt", crlf({"cat cat dog"}));
-  rs.filecount = 3;
-  scanfile(rs, "t.txt");
+  scan("t.txt", 3);
   EXPECT_EQ(counted(3), (std::map<std::string, std::pair<int32_t, int32_t>>{{"CAT", {2, 2}},
                                                                           {"DOG", {1, 1}}}));
-  screen.setbox(Box::BatchFiles, true);
-  rs.filecount = 5;
-  scanfile(rs, "t.txt");
+  scan("t.txt", 1);
   EXPECT_EQ(counted(1), (std::map<std::string, std::pair<int32_t, int32_t>>{{"CAT", {4, 2}},
                                                                           {"DOG", {2, 1}}}));
 }
 
 TEST_F(ScanFile, IgnoreAngleSkipsTags) {
   dir.write("t.txt", crlf({"A<B C>D", "A <B C"}));
-  screen.setbox(Box::Ignore_Angle, true);
-  scanfile(rs, "t.txt");
+  scan("t.txt", 1, true);
   EXPECT_EQ(counted(1), (std::map<std::string, std::pair<int32_t, int32_t>>{{"A", {2, 2}},
                                                                           {"D", {1, 1}}}));
 }
@@ -109,7 +112,7 @@ TEST_F(ScanFile, CountersEveryThousandLinesAndANewLineEveryFiveThousand) {
   std::string text;
   for (int i = 0; i < 11000; ++i) text += (i == 10999 ? "last\n" : "1\n");
   dir.write("t.txt", text);
-  scanfile(rs, "t.txt");
+  scan("t.txt");
   const std::string first = "  0001000,  0002000,  0003000,  0004000,  0005000, ";
   const std::string second = "  0006000,  0007000,  0008000,  0009000,  0010000, ";
   EXPECT_EQ(screen.progress,
@@ -133,37 +136,35 @@ TEST_F(ScanFile, WordPerfectFilesAreSkippedByTheirFirstTwoBytes) {
   };
   for (const auto& c : cases) {
     FakeScreen s;
-    RunState r(s);
-    r.progdir = dir.path();
-    storereset(r);
-    loadchartable(r);
-    r.filecount = 1;
+    ProgressLog l(s);
+    NodeStore st;
+    RunCounters rc;
+    storereset(st);
     dir.write("wp.txt", c.bytes);
-    scanfile(r, "wp.txt");
+    scanfile(l, st, rc, chartable, false, 1, "wp.txt");
     if (c.skipped) {
       EXPECT_EQ(s.progress, (std::vector<std::string>{
                                 "ERROR  File wp.txt is a Word Perfect File, skipping!", "   "}))
           << c.bytes;
-      EXPECT_EQ(r.nodecount, 0);
+      EXPECT_EQ(st.nodecount, 0);
+      EXPECT_EQ(rc.totaltokens, 0);
     } else {
       EXPECT_EQ(s.progress.front(), " Processing file: wp.txt") << c.bytes;
     }
-    closetree(r);
+    closetree(st);
   }
 }
 
 TEST_F(ScanFile, LongRunsOfLettersAreCutIntoWordsOfThirty) {
   dir.write("t.txt", crlf({std::string(300, 'a'), std::string(35, 'b')}));
-  scanfile(rs, "t.txt");
+  scan("t.txt");
   EXPECT_EQ(counted(1), (std::map<std::string, std::pair<int32_t, int32_t>>{
                             {std::string(30, 'A'), {10, 10}},
                             {std::string(30, 'B'), {1, 1}},
                             {std::string(5, 'B'), {1, 1}}}));
 }
 
-TEST_F(ScanFile, AMissingFileIsAFileError) {
-  EXPECT_THROW(scanfile(rs, "missing.txt"), FileError);
-}
+TEST_F(ScanFile, AMissingFileIsAFileError) { EXPECT_THROW(scan("missing.txt"), FileError); }
 
 }  // namespace
 }  // namespace tavix

@@ -16,7 +16,7 @@ using FamilyTree = StoreTest;
 
 TEST_F(FamilyTree, NewFamilyNodeIsACopyWithItsOwnNumberAndLinks) {
   addword("ZEBRA");  // node 1: the family takes the next number
-  TWordNode fam = rs.blanknode;
+  TWordNode fam = store.blanknode;
   fam.setword("ZEAL");
   fam.nodenum = 99;
   fam.bal = 1;
@@ -27,15 +27,14 @@ TEST_F(FamilyTree, NewFamilyNodeIsACopyWithItsOwnNumberAndLinks) {
   fam.list = 300;
   fam.slot(1) = 2;
   fam.slot(64) = 3;
-  rs.depth = 0;
-  addtofamlist(rs, rs.famroot['Z'], fam, rs.famgrown);
+  store.depth = 0;
+  EXPECT_TRUE(addtofamlist(store, store.famroot['Z'], fam, store.famgrown));
 
-  EXPECT_EQ(rs.famroot['Z'], 2);
-  EXPECT_EQ(rs.wordroot['Z'], 1);
-  EXPECT_EQ(rs.nodecount, 2);
-  EXPECT_EQ(rs.uniquewords, 1);
-  EXPECT_EQ(rs.othertypes, 1);
-  EXPECT_TRUE(rs.famgrown);
+  EXPECT_EQ(store.famroot['Z'], 2);
+  EXPECT_EQ(store.wordroot['Z'], 1);
+  EXPECT_EQ(store.nodecount, 2);
+  EXPECT_EQ(newwords, 1);
+  EXPECT_TRUE(store.famgrown);
   TWordNode expected = fam;
   expected.nodenum = 2;
   expected.bal = 0;
@@ -48,14 +47,14 @@ class FamilyInsertCosts : public StoreTest, public ::testing::WithParamInterface
 
 TEST_P(FamilyInsertCosts, SameTransfersAsTheWordTree) {
   const InsertCost& c = GetParam();
-  for (std::string_view w : c.before) addfamily(w);
-  const Transfers before = Transfers::of(rs);
-  const int32_t nodes = rs.nodecount;
-  addfamily(c.word);
-  EXPECT_EQ(rs.cachereads - before.cachereads, c.reads);
-  EXPECT_EQ(rs.cachewrites - before.cachewrites, c.writes);
-  EXPECT_EQ(rs.depth, c.depth);
-  EXPECT_EQ(rs.nodecount, nodes + 1);
+  for (std::string_view w : c.before) EXPECT_TRUE(addfamily(w));
+  const Transfers before = Transfers::of(store);
+  const int32_t nodes = store.nodecount;
+  EXPECT_TRUE(addfamily(c.word));
+  EXPECT_EQ(store.cachereads - before.cachereads, c.reads);
+  EXPECT_EQ(store.cachewrites - before.cachewrites, c.writes);
+  EXPECT_EQ(store.depth, c.depth);
+  EXPECT_EQ(store.nodecount, nodes + 1);
 }
 
 // The rows that insert a new word (an equal headword is the duplicate case).
@@ -72,29 +71,27 @@ INSTANTIATE_TEST_SUITE_P(Table, FamilyInsertCosts, ::testing::ValuesIn(newwordco
                            return std::string(row.param.name);
                          });
 
-TEST_F(FamilyTree, DuplicateHeadwordIsReportedAndNotStored) {
-  for (std::string_view w : {"AB", "AA", "AC", "AD"}) addfamily(w, 100, 4);
+TEST_F(FamilyTree, DuplicateHeadwordIsRefusedAndNotStored) {
+  for (std::string_view w : {"AB", "AA", "AC", "AD"}) EXPECT_TRUE(addfamily(w, 100, 4));
   std::vector<TWordNode> nodes;
-  for (int32_t n = 1; n <= rs.nodecount; ++n) nodes.push_back(peek(n));
-  const int32_t root = rs.famroot['A'];
-  const Transfers before = Transfers::of(rs);
-  rs.famgrown = true;
+  for (int32_t n = 1; n <= store.nodecount; ++n) nodes.push_back(peek(n));
+  const int32_t root = store.famroot['A'];
+  const Transfers before = Transfers::of(store);
+  store.famgrown = true;
 
-  addfamily("AC", 200, 9);
+  EXPECT_FALSE(addfamily("AC", 200, 9));
 
-  EXPECT_EQ(screen.progress,
-            (std::vector<std::string>{"ERROR Serious Error in Add to Fam List!", " "}));
-  EXPECT_FALSE(rs.famgrown);
-  EXPECT_EQ(rs.nodecount, 4);
-  EXPECT_EQ(rs.famroot['A'], root);
-  for (int32_t n = 1; n <= rs.nodecount; ++n) {
+  EXPECT_FALSE(store.famgrown);
+  EXPECT_EQ(store.nodecount, 4);
+  EXPECT_EQ(store.famroot['A'], root);
+  for (int32_t n = 1; n <= store.nodecount; ++n) {
     const TWordNode now = peek(n);
     EXPECT_EQ(std::memcmp(&now, &nodes[static_cast<std::size_t>(n - 1)], sizeof now), 0) << n;
   }
   // "AC" sits at level 2: both nodes of the path are read, and only the
   // parent is written back on the way up.
-  EXPECT_EQ(rs.cachereads - before.cachereads, 2);
-  EXPECT_EQ(rs.cachewrites - before.cachewrites, 1);
+  EXPECT_EQ(store.cachereads - before.cachereads, 2);
+  EXPECT_EQ(store.cachewrites - before.cachewrites, 1);
 }
 
 TEST_F(FamilyTree, LookupsFindWordsAndFamilies) {
@@ -104,8 +101,8 @@ TEST_F(FamilyTree, LookupsFindWordsAndFamilies) {
   setlist("ABC", 2);
   setlist("AD", 65);
   setlist(q30, 3);
-  addfamily("AB", 200, 7);
-  addfamily("Q", 300, 4);
+  EXPECT_TRUE(addfamily("AB", 200, 7));
+  EXPECT_TRUE(addfamily("Q", 300, 4));
   const int32_t wordnodes = 5;
 
   struct Case {
@@ -123,12 +120,12 @@ TEST_F(FamilyTree, LookupsFindWordsAndFamilies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    const Transfers before = Transfers::of(rs);
+    const Transfers before = Transfers::of(store);
     TWordNode out = makeblanknode();
     out.nodenum = 555;
     out.freq = 444;
     bool found = !c.found;
-    checklist(rs, rootfor(rs.wordroot, c.word), c.word, found, out);
+    checklist(store, rootfor(store.wordroot, c.word), c.word, found, out);
     EXPECT_EQ(found, c.found);
     EXPECT_EQ(out.nodenum, c.node);
     if (c.node == -1) {
@@ -137,11 +134,11 @@ TEST_F(FamilyTree, LookupsFindWordsAndFamilies) {
       const TWordNode node = peek(c.node);
       EXPECT_EQ(std::memcmp(&out, &node, sizeof out), 0);
     }
-    EXPECT_EQ(lookupfreq(rs, rootfor(rs.wordroot, c.word), c.word), c.freq);
-    EXPECT_EQ(lookuplist(rs, rootfor(rs.wordroot, c.word), c.word), c.list);
-    EXPECT_EQ(lookupfamfreq(rs, rootfor(rs.famroot, c.word), c.word), c.famfreq);
-    EXPECT_EQ(rs.cachewrites, before.cachewrites);
-    EXPECT_EQ(rs.nodecount, wordnodes + 2);
+    EXPECT_EQ(lookupfreq(store, rootfor(store.wordroot, c.word), c.word), c.freq);
+    EXPECT_EQ(lookuplist(store, rootfor(store.wordroot, c.word), c.word), c.list);
+    EXPECT_EQ(lookupfamfreq(store, rootfor(store.famroot, c.word), c.word), c.famfreq);
+    EXPECT_EQ(store.cachewrites, before.cachewrites);
+    EXPECT_EQ(store.nodecount, wordnodes + 2);
   }
 }
 
@@ -154,15 +151,15 @@ TEST_F(FamilyTree, LookupsReadOneNodePerLevel) {
   const Case cases[] = {{"AB", 1}, {"AA", 2}, {"AD", 3}, {"AE", 3}, {"A", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    int32_t before = rs.cachereads;
+    int32_t before = store.cachereads;
     bool found;
     TWordNode out;
-    checklist(rs, rs.wordroot['A'], c.word, found, out);
-    EXPECT_EQ(rs.cachereads - before, c.reads);
-    before = rs.cachereads;
-    (void)lookupfreq(rs, rs.wordroot['A'], c.word);
-    (void)lookuplist(rs, rs.wordroot['A'], c.word);
-    EXPECT_EQ(rs.cachereads - before, 2 * c.reads);
+    checklist(store, store.wordroot['A'], c.word, found, out);
+    EXPECT_EQ(store.cachereads - before, c.reads);
+    before = store.cachereads;
+    (void)lookupfreq(store, store.wordroot['A'], c.word);
+    (void)lookuplist(store, store.wordroot['A'], c.word);
+    EXPECT_EQ(store.cachereads - before, 2 * c.reads);
   }
 }
 
@@ -171,20 +168,19 @@ TEST_F(FamilyTree, BrokenLinkIsFatalUnderTheCallersName) {
   addword("MB");
   TWordNode root = peek(1);
   root.right = -5;
-  writenode(rs, 1, root);
+  writenode(store, 1, root);
   bool found;
   TWordNode out;
-  EXPECT_THROW(checklist(rs, 1, "MB", found, out), NodeFatalError);
-  EXPECT_THROW((void)lookupfamfreq(rs, 1, "MB"), NodeFatalError);
-  addfamily("MC");
+  EXPECT_EQ(fatalmessage([&] { checklist(store, 1, "MB", found, out); }),
+            "whereami: checklistlist_ptr: -5depth: 2");
+  EXPECT_EQ(fatalmessage([&] { (void)lookupfamfreq(store, 1, "MB"); }),
+            "whereami: checklistlist_ptr: -5depth: 2");
+  EXPECT_TRUE(addfamily("MC"));
   TWordNode fam = peek(3);
   fam.left = kPageNodes * 2;
-  writenode(rs, 3, fam);
-  EXPECT_THROW(addfamily("MAA"), NodeFatalError);
-  EXPECT_EQ(screen.progress,
-            (std::vector<std::string>{"ERROR whereami: checklistlist_ptr: -5depth: 2",
-                                      "ERROR whereami: checklistlist_ptr: -5depth: 2",
-                                      "ERROR whereami: addtofamlistlist_ptr: 6000depth: 2"}));
+  writenode(store, 3, fam);
+  EXPECT_EQ(fatalmessage([&] { (void)addfamily("MAA"); }),
+            "whereami: addtofamlistlist_ptr: 6000depth: 2");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/fileerror.h"
+#include "base/fileerror.h"
 #include "store/storefixture.h"
 
 namespace tavix {
@@ -28,10 +28,10 @@ TWordNode sample(int32_t n) {
 }
 
 // Creates nodes 1..last as the trees do: nodecount + 1, then the write.
-void fillnodes(RunState& rs, int32_t last) {
-  while (rs.nodecount < last) {
-    ++rs.nodecount;
-    writenode(rs, rs.nodecount, sample(rs.nodecount));
+void fillnodes(NodeStore& store, int32_t last) {
+  while (store.nodecount < last) {
+    ++store.nodecount;
+    writenode(store, store.nodecount, sample(store.nodecount));
   }
 }
 
@@ -50,56 +50,57 @@ TEST(Blanknode, HasTheTemplateFields) {
   EXPECT_EQ(b.right, -1);
 }
 
-using NodeStore = StoreTest;
+using PagedStore = StoreTest;
 
-TEST_F(NodeStore, ResetEmptiesAStoreThatHadSpilledToDisk) {
-  fillnodes(rs, kCacheLimit + 3);
-  rs.depth = 9;
-  rs.wordroot['A'] = 5;
-  rs.famroot[255] = 6;
-  rs.wordgrown = rs.famgrown = true;
-  ASSERT_EQ(rs.toppage, 59);
+TEST_F(PagedStore, ResetEmptiesAStoreThatHadSpilledToDisk) {
+  fillnodes(store, kCacheLimit + 3);
+  store.depth = 9;
+  store.wordroot['A'] = 5;
+  store.famroot[255] = 6;
+  store.wordgrown = store.famgrown = true;
+  ASSERT_EQ(store.toppage, 59);
   ASSERT_EQ(dir.read("tree.dvp").size(), 4u * sizeof(TWordNode));
 
-  storereset(rs);
+  storereset(store);
 
-  EXPECT_TRUE(rs.treeopen);
+  EXPECT_TRUE(store.treeopen);
   EXPECT_TRUE(dir.exists("tree.dvp"));
   EXPECT_EQ(dir.read("tree.dvp"), "");
-  EXPECT_EQ(rs.nodecount, 0);
-  EXPECT_EQ(rs.depth, 0);
-  EXPECT_EQ(rs.cachereads + rs.cachewrites + rs.diskreads + rs.diskwrites, 0);
-  EXPECT_FALSE(rs.wordgrown);
-  EXPECT_FALSE(rs.famgrown);
+  EXPECT_EQ(store.nodecount, 0);
+  EXPECT_EQ(store.depth, 0);
+  EXPECT_EQ(store.cachereads + store.cachewrites + store.diskreads + store.diskwrites, 0);
+  EXPECT_FALSE(store.wordgrown);
+  EXPECT_FALSE(store.famgrown);
   for (int c = kFirstRoot; c <= 255; ++c) {
-    EXPECT_EQ(rs.wordroot[static_cast<std::size_t>(c)], -1);
-    EXPECT_EQ(rs.famroot[static_cast<std::size_t>(c)], -1);
+    EXPECT_EQ(store.wordroot[static_cast<std::size_t>(c)], -1);
+    EXPECT_EQ(store.famroot[static_cast<std::size_t>(c)], -1);
   }
-  EXPECT_EQ(rs.toppage, 0);
-  EXPECT_EQ(rs.cachelimit, kCacheLimit);
-  ASSERT_EQ(rs.pages.size(), static_cast<std::size_t>(kPageCount));
-  ASSERT_TRUE(rs.pages[0]);
-  for (std::size_t p = 1; p < rs.pages.size(); ++p) EXPECT_FALSE(rs.pages[p]) << p;
+  EXPECT_EQ(store.toppage, 0);
+  EXPECT_EQ(store.cachelimit, kCacheLimit);
+  ASSERT_EQ(store.pages.size(), static_cast<std::size_t>(kPageCount));
+  ASSERT_TRUE(store.pages[0]);
+  for (std::size_t p = 1; p < store.pages.size(); ++p) EXPECT_FALSE(store.pages[p]) << p;
   const TWordNode blank = makeblanknode();
   for (int32_t s = 0; s < kPageRecords; ++s) {
-    ASSERT_EQ(std::memcmp(&rs.pages[0][static_cast<std::size_t>(s)], &blank, sizeof blank), 0) << s;
+    ASSERT_EQ(std::memcmp(&store.pages[0][static_cast<std::size_t>(s)], &blank, sizeof blank), 0)
+        << s;
   }
   // Reading a node of an old page is now the fatal error.
   EXPECT_THROW(peek(kPageNodes), NodeFatalError);
 }
 
-TEST_F(NodeStore, OverflowStartsAfterNode179999) {
-  fillnodes(rs, kCacheLimit);
-  EXPECT_EQ(rs.toppage, 59);
-  EXPECT_EQ(rs.pages[59][2999].nodenum, 179999);
-  EXPECT_EQ(rs.pages[59][2999].freq, 179999);
-  EXPECT_EQ(rs.cachewrites, 179999);
-  EXPECT_EQ(rs.diskwrites, 0);
+TEST_F(PagedStore, OverflowStartsAfterNode179999) {
+  fillnodes(store, kCacheLimit);
+  EXPECT_EQ(store.toppage, 59);
+  EXPECT_EQ(store.pages[59][2999].nodenum, 179999);
+  EXPECT_EQ(store.pages[59][2999].freq, 179999);
+  EXPECT_EQ(store.cachewrites, 179999);
+  EXPECT_EQ(store.diskwrites, 0);
   EXPECT_EQ(dir.read("tree.dvp"), "");
 
-  fillnodes(rs, 180001);
-  EXPECT_EQ(rs.cachewrites, 179999);
-  EXPECT_EQ(rs.diskwrites, 2);
+  fillnodes(store, 180001);
+  EXPECT_EQ(store.cachewrites, 179999);
+  EXPECT_EQ(store.diskwrites, 2);
   const std::string file = dir.read("tree.dvp");
   ASSERT_EQ(file.size(), 3 * sizeof(TWordNode));
   EXPECT_EQ(file.substr(0, sizeof(TWordNode)), std::string(sizeof(TWordNode), '\0'));
@@ -107,50 +108,50 @@ TEST_F(NodeStore, OverflowStartsAfterNode179999) {
   EXPECT_EQ(int32at(file, 316 + 40), 180000);  // freq
   EXPECT_EQ(int32at(file, 632), 180001);
 
-  rs.cachereads = rs.diskreads = 0;
+  store.cachereads = store.diskreads = 0;
   TWordNode node;
-  readnode(rs, 180000, node, "test");
+  readnode(store, 180000, node, "test");
   EXPECT_EQ(node.nodenum, 180000);
   EXPECT_EQ(node.wordview(), "W180000");
-  readnode(rs, 179999, node, "test");
+  readnode(store, 179999, node, "test");
   EXPECT_EQ(node.wordview(), "W179999");
-  EXPECT_EQ(rs.diskreads, 1);
-  EXPECT_EQ(rs.cachereads, 1);
+  EXPECT_EQ(store.diskreads, 1);
+  EXPECT_EQ(store.cachereads, 1);
 }
 
-TEST_F(NodeStore, FirstNodeOfAPageAllocatesItInOneCacheWrite) {
-  fillnodes(rs, kPageNodes - 1);
-  EXPECT_EQ(rs.toppage, 0);
-  EXPECT_FALSE(rs.pages[1]);
-  const int32_t writes = rs.cachewrites;
-  fillnodes(rs, kPageNodes);
-  EXPECT_EQ(rs.toppage, 1);
-  ASSERT_TRUE(rs.pages[1]);
-  EXPECT_EQ(rs.pages[1][0].nodenum, kPageNodes);
-  EXPECT_EQ(rs.cachewrites, writes + 1);
+TEST_F(PagedStore, FirstNodeOfAPageAllocatesItInOneCacheWrite) {
+  fillnodes(store, kPageNodes - 1);
+  EXPECT_EQ(store.toppage, 0);
+  EXPECT_FALSE(store.pages[1]);
+  const int32_t writes = store.cachewrites;
+  fillnodes(store, kPageNodes);
+  EXPECT_EQ(store.toppage, 1);
+  ASSERT_TRUE(store.pages[1]);
+  EXPECT_EQ(store.pages[1][0].nodenum, kPageNodes);
+  EXPECT_EQ(store.cachewrites, writes + 1);
 }
 
-TEST_F(NodeStore, WriteStampsTheNodeNumberInMemoryAndOnDisk) {
-  fillnodes(rs, kCacheLimit + 1);
+TEST_F(PagedStore, WriteStampsTheNodeNumberInMemoryAndOnDisk) {
+  fillnodes(store, kCacheLimit + 1);
   for (const int32_t n : {1, 2999, 3000, kCacheLimit, kCacheLimit + 1}) {
     TWordNode node = sample(n);
     node.nodenum = 12345;
-    writenode(rs, n, node);
+    writenode(store, n, node);
     const TWordNode back = peek(n);
     EXPECT_EQ(back.nodenum, n);
     EXPECT_EQ(back.wordview(), "W" + std::to_string(n));
   }
 }
 
-TEST_F(NodeStore, CountersWrapInsteadOfOverflowing) {
-  fillnodes(rs, 1);
-  rs.cachereads = INT32_MAX;
-  rs.cachewrites = INT32_MAX;
+TEST_F(PagedStore, CountersWrapInsteadOfOverflowing) {
+  fillnodes(store, 1);
+  store.cachereads = INT32_MAX;
+  store.cachewrites = INT32_MAX;
   TWordNode node;
-  readnode(rs, 1, node, "test");
-  writenode(rs, 1, node);
-  EXPECT_EQ(rs.cachereads, INT32_MIN);
-  EXPECT_EQ(rs.cachewrites, INT32_MIN);
+  readnode(store, 1, node, "test");
+  writenode(store, 1, node);
+  EXPECT_EQ(store.cachereads, INT32_MIN);
+  EXPECT_EQ(store.cachewrites, INT32_MIN);
 }
 
 struct FatalCase {
@@ -167,27 +168,19 @@ void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeFatal : public StoreTest, public ::testing::WithParamInterface<FatalCase> {};
 
-TEST_P(NodeFatal, LogsOneLineClosesResultsAndThrows) {
+TEST_P(NodeFatal, ThrowsTheMessageAndLeavesTheStore) {
   const FatalCase& c = GetParam();
-  fillnodes(rs, c.nodes);
-  if (c.release) releasepages(rs);
-  rs.depth = c.depth;
-  rs.results.open(dir.path() + "results.txt");
-  rs.resultsopen = true;
-  rs.results.writeline("log so far");
+  fillnodes(store, c.nodes);
+  if (c.release) releasepages(store);
+  store.depth = c.depth;
+  const Transfers before = Transfers::of(store);
 
   TWordNode node;
-  try {
-    readnode(rs, c.n, node, c.whereami);
-    FAIL() << "no fatal error";
-  } catch (const NodeFatalError& e) {
-    EXPECT_STREQ(e.what(), c.message);
-  }
-  EXPECT_EQ(screen.progress, std::vector<std::string>{std::string("ERROR ") + c.message});
-  EXPECT_FALSE(rs.resultsopen);
-  EXPECT_FALSE(rs.results.isopen());
-  EXPECT_EQ(dir.read("results.txt"), crlf({"log so far", std::string("ERROR ") + c.message}));
+  EXPECT_EQ(fatalmessage([&] { readnode(store, c.n, node, c.whereami); }), c.message);
+  EXPECT_TRUE(store.treeopen);
   EXPECT_TRUE(dir.exists("tree.dvp"));
+  EXPECT_EQ(store.nodecount, c.nodes);
+  EXPECT_EQ(store.cachereads + store.diskreads, before.cachereads + before.diskreads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,59 +198,58 @@ INSTANTIATE_TEST_SUITE_P(
                                 "whereami: addtowrdlistlist_ptr: 180001depth: 17"}),
     [](const ::testing::TestParamInfo<FatalCase>& row) { return std::string(row.param.name); });
 
-TEST_F(NodeStore, WritingANegativeNumberIsFatalNotAStrayWrite) {
-  fillnodes(rs, 1);
+TEST_F(PagedStore, WritingANegativeNumberIsFatalNotAStrayWrite) {
+  fillnodes(store, 1);
   const TWordNode before = peek(1);
-  EXPECT_THROW(writenode(rs, -1, sample(5)), NodeFatalError);
-  EXPECT_EQ(screen.progress,
-            std::vector<std::string>{"ERROR whereami: writenodelist_ptr: -1depth: 0"});
+  EXPECT_EQ(fatalmessage([&] { writenode(store, -1, sample(5)); }),
+            "whereami: writenodelist_ptr: -1depth: 0");
   const TWordNode after = peek(1);
   EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
-TEST_F(NodeStore, MissingOverflowRecordIsAReadError) {
-  fillnodes(rs, kCacheLimit + 1);
-  rs.nodecount = kCacheLimit + 2;  // counted but never written
+TEST_F(PagedStore, MissingOverflowRecordIsAReadError) {
+  fillnodes(store, kCacheLimit + 1);
+  store.nodecount = kCacheLimit + 2;  // counted but never written
   TWordNode node;
   try {
-    readnode(rs, kCacheLimit + 2, node, "test");
+    readnode(store, kCacheLimit + 2, node, "test");
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_EQ(e.op(), "read");
     EXPECT_EQ(e.name(), "tree.dvp");
   }
-  EXPECT_EQ(rs.diskreads, 0);
+  EXPECT_EQ(store.diskreads, 0);
 }
 
-TEST_F(NodeStore, OverflowWithoutAnOpenFileIsAFileError) {
-  fillnodes(rs, kCacheLimit);
-  closetree(rs);
-  ++rs.nodecount;
+TEST_F(PagedStore, OverflowWithoutAnOpenFileIsAFileError) {
+  fillnodes(store, kCacheLimit);
+  closetree(store);
+  ++store.nodecount;
   try {
-    writenode(rs, rs.nodecount, sample(1));
+    writenode(store, store.nodecount, sample(1));
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_EQ(e.op(), "write");
     EXPECT_EQ(e.name(), "tree.dvp");
   }
-  EXPECT_EQ(rs.diskwrites, 0);
+  EXPECT_EQ(store.diskwrites, 0);
 }
 
-TEST_F(NodeStore, CloseTreeClosesAndDeletesOnce) {
-  fillnodes(rs, kCacheLimit + 1);
-  closetree(rs);
-  EXPECT_FALSE(rs.treeopen);
-  EXPECT_EQ(rs.treefd, -1);
+TEST_F(PagedStore, CloseTreeClosesAndDeletesOnce) {
+  fillnodes(store, kCacheLimit + 1);
+  closetree(store);
+  EXPECT_FALSE(store.treeopen);
+  EXPECT_EQ(store.treefd, -1);
   EXPECT_FALSE(dir.exists("tree.dvp"));
-  EXPECT_NO_THROW(closetree(rs));  // nothing open, nothing to delete
+  EXPECT_NO_THROW(closetree(store));  // nothing open, nothing to delete
 }
 
-TEST_F(NodeStore, ReleasePagesGivesBackEveryPage) {
-  fillnodes(rs, 3 * kPageNodes);
-  ASSERT_EQ(rs.toppage, 3);
-  releasepages(rs);
-  EXPECT_EQ(rs.toppage, 0);
-  for (const auto& page : rs.pages) EXPECT_FALSE(page);
+TEST_F(PagedStore, ReleasePagesGivesBackEveryPage) {
+  fillnodes(store, 3 * kPageNodes);
+  ASSERT_EQ(store.toppage, 3);
+  releasepages(store);
+  EXPECT_EQ(store.toppage, 0);
+  for (const auto& page : store.pages) EXPECT_FALSE(page);
 }
 
 }  // namespace

@@ -11,11 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/runstate.h"
 #include "store/famtree.h"
 #include "store/nodestore.h"
 #include "store/wordtree.h"
-#include "support/fakescreen.h"
 #include "support/tempdir.h"
 
 namespace tavix {
@@ -23,8 +21,8 @@ namespace tavix {
 // The four transfer counters at one moment.
 struct Transfers {
   int32_t cachereads, cachewrites, diskreads, diskwrites;
-  static Transfers of(const RunState& rs) {
-    return {rs.cachereads, rs.cachewrites, rs.diskreads, rs.diskwrites};
+  static Transfers of(const NodeStore& store) {
+    return {store.cachereads, store.cachewrites, store.diskreads, store.diskwrites};
   }
 };
 
@@ -62,43 +60,57 @@ inline const std::vector<InsertCost>& insertcosts() {
   return table;
 }
 
+// The message of the fatal node error call raises; "" when it raises none.
+template <typename Call>
+std::string fatalmessage(Call&& call) {
+  try {
+    call();
+  } catch (const NodeFatalError& e) {
+    return e.what();
+  }
+  return "";
+}
+
 class StoreTest : public ::testing::Test {
  protected:
-  StoreTest() {
-    rs.filecount = 1;
-    storereset(rs);
-  }
+  StoreTest() { storereset(store); }
   ~StoreTest() override {
     try {
-      closetree(rs);
+      closetree(store);
     } catch (...) {
     }
   }
 
-  // Counts one occurrence of word as the scanner does (depth := 0 first).
+  // Counts one occurrence of word as the scanner does (depth := 0 first),
+  // under inputfile, or slot 1 in batch mode; newwords counts the words the tree
+  // reports as new.
   void addword(std::string_view word, bool batch = false) {
-    rs.depth = 0;
-    addtowrdlist(rs, rootfor(rs.wordroot, word), word, rs.wordgrown, batch);
+    store.depth = 0;
+    if (addtowrdlist(store, rootfor(store.wordroot, word), word, store.wordgrown,
+                     batch ? 1 : inputfile)) {
+      ++newwords;
+    }
   }
 
-  // Inserts a family node for headword with the given list code and famfreq.
-  void addfamily(std::string_view headword, int32_t list = 100, int32_t famfreq = 1) {
-    TWordNode fam = rs.blanknode;
+  // Inserts a family node for headword with the given list code and famfreq;
+  // false when the tree already held the headword.
+  bool addfamily(std::string_view headword, int32_t list = 100, int32_t famfreq = 1) {
+    TWordNode fam = store.blanknode;
     fam.setword(headword);
     fam.list = list;
     fam.freq = 0;
     fam.famfreq = famfreq;
-    rs.depth = 0;
-    addtofamlist(rs, rootfor(rs.famroot, headword), fam, rs.famgrown);
+    store.depth = 0;
+    return addtofamlist(store, rootfor(store.famroot, headword), fam, store.famgrown);
   }
 
   // Node n as readnode gives it, leaving the counters as they were.
   TWordNode peek(int32_t n) {
-    const Transfers before = Transfers::of(rs);
+    const Transfers before = Transfers::of(store);
     TWordNode node;
-    readnode(rs, n, node, "test");
-    rs.cachereads = before.cachereads;
-    rs.diskreads = before.diskreads;
+    readnode(store, n, node, "test");
+    store.cachereads = before.cachereads;
+    store.diskreads = before.diskreads;
     return node;
   }
 
@@ -110,15 +122,16 @@ class StoreTest : public ::testing::Test {
   void setlist(std::string_view word, int32_t list) {
     bool found = false;
     TWordNode node;
-    checklist(rs, rootfor(rs.wordroot, word), word, found, node);
+    checklist(store, rootfor(store.wordroot, word), word, found, node);
     ASSERT_NE(node.nodenum, kNoNode) << word;
     node.list = list;
-    writenode(rs, node.nodenum, node);
+    writenode(store, node.nodenum, node);
   }
 
   TempDir dir;
-  FakeScreen screen;
-  RunState rs{screen};
+  NodeStore store;
+  int32_t inputfile = 1;  // the input file addword counts under
+  int32_t newwords = 0;   // words addword found new
 };
 
 }  // namespace tavix

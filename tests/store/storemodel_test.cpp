@@ -59,24 +59,23 @@ TEST_F(StoreModel, TreesMatchAMapAcrossTheOverflow) {
     word.clear();
     word.push_back(firsts[pickfirst(rng)]);
     while (static_cast<int>(word.size()) < len) word.push_back(rest[pickrest(rng)]);
-    rs.filecount = file(rng);
+    inputfile = file(rng);
     addword(word);
     Counts& c = model[word.substr(0, kMaxWordLength)];
     ++c.freq;
-    ++c.slot[static_cast<std::size_t>(rs.filecount)];
+    ++c.slot[static_cast<std::size_t>(inputfile)];
   }
 
-  ASSERT_EQ(rs.nodecount, static_cast<int32_t>(model.size()));
-  EXPECT_EQ(rs.uniquewords, rs.nodecount);
-  EXPECT_EQ(rs.othertypes, rs.nodecount);
-  EXPECT_GT(rs.diskwrites, 0);
-  EXPECT_GT(rs.diskreads, 0);
+  ASSERT_EQ(store.nodecount, static_cast<int32_t>(model.size()));
+  EXPECT_EQ(newwords, store.nodecount);
+  EXPECT_GT(store.diskwrites, 0);
+  EXPECT_GT(store.diskreads, 0);
   EXPECT_EQ(dir.read("tree.dvp").size(),
-            static_cast<std::size_t>(rs.nodecount - kCacheLimit + 1) * sizeof(TWordNode));
+            static_cast<std::size_t>(store.nodecount - kCacheLimit + 1) * sizeof(TWordNode));
 
   std::vector<TWordNode> seen;
   seen.reserve(model.size());
-  for (int c = kFirstRoot; c <= 255; ++c) walk(rs.wordroot[static_cast<std::size_t>(c)], seen);
+  for (int c = kFirstRoot; c <= 255; ++c) walk(store.wordroot[static_cast<std::size_t>(c)], seen);
   ASSERT_EQ(seen.size(), model.size());
   auto expected = model.begin();
   for (const TWordNode& node : seen) {

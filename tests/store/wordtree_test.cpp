@@ -46,9 +46,9 @@ TEST_F(WordTree, InsertionsKeepTheTreeBalanced) {
       {{"AA", "AB", "AB", "AB"}, "AA+(.,AB0)"},
   };
   for (const ShapeCase& c : cases) {
-    storereset(rs);
+    storereset(store);
     for (std::string_view w : c.words) addword(w);
-    EXPECT_EQ(render(rs.wordroot['A']), c.tree)
+    EXPECT_EQ(render(store.wordroot['A']), c.tree)
         << c.words.size() << " words, last " << c.words.back();
   }
 }
@@ -58,12 +58,12 @@ class InsertCosts : public WordTree, public ::testing::WithParamInterface<Insert
 TEST_P(InsertCosts, ReadsAndWritesAsCounted) {
   const InsertCost& c = GetParam();
   for (std::string_view w : c.before) addword(w);
-  const Transfers before = Transfers::of(rs);
+  const Transfers before = Transfers::of(store);
   addword(c.word);
-  EXPECT_EQ(rs.cachereads - before.cachereads, c.reads);
-  EXPECT_EQ(rs.cachewrites - before.cachewrites, c.writes);
-  EXPECT_EQ(rs.depth, c.depth);
-  EXPECT_EQ(rs.diskreads + rs.diskwrites, 0);
+  EXPECT_EQ(store.cachereads - before.cachereads, c.reads);
+  EXPECT_EQ(store.cachewrites - before.cachewrites, c.writes);
+  EXPECT_EQ(store.depth, c.depth);
+  EXPECT_EQ(store.diskreads + store.diskwrites, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InsertCosts, ::testing::ValuesIn(insertcosts()),
@@ -72,13 +72,12 @@ INSTANTIATE_TEST_SUITE_P(Table, InsertCosts, ::testing::ValuesIn(insertcosts()),
                          });
 
 TEST_F(WordTree, FirstWordBecomesNodeOneAndRoot) {
-  rs.filecount = 3;
+  inputfile = 3;
   addword("HELLO");
-  EXPECT_EQ(rs.wordroot['H'], 1);
-  EXPECT_EQ(rs.nodecount, 1);
-  EXPECT_EQ(rs.uniquewords, 1);
-  EXPECT_EQ(rs.othertypes, 1);
-  EXPECT_TRUE(rs.wordgrown);
+  EXPECT_EQ(store.wordroot['H'], 1);
+  EXPECT_EQ(store.nodecount, 1);
+  EXPECT_EQ(newwords, 1);
+  EXPECT_TRUE(store.wordgrown);
   const TWordNode n = peek(1);
   EXPECT_EQ(n.nodenum, 1);
   EXPECT_EQ(n.bal, 0);
@@ -93,14 +92,13 @@ TEST_F(WordTree, FirstWordBecomesNodeOneAndRoot) {
 }
 
 TEST_F(WordTree, RepeatedWordCountsInOneNode) {
-  rs.filecount = 2;
+  inputfile = 2;
   addword("AB");
   addword("ABC");
   for (int i = 0; i < 3; ++i) addword("AB");
-  EXPECT_FALSE(rs.wordgrown);
-  EXPECT_EQ(rs.nodecount, 2);
-  EXPECT_EQ(rs.uniquewords, 2);
-  EXPECT_EQ(rs.othertypes, 2);
+  EXPECT_FALSE(store.wordgrown);
+  EXPECT_EQ(store.nodecount, 2);
+  EXPECT_EQ(newwords, 2);
   const TWordNode ab = peek(1);
   EXPECT_EQ(ab.freq, 4);
   EXPECT_EQ(ab.right, 2);  // "ABC" is higher
@@ -117,8 +115,8 @@ TEST_F(WordTree, OccurrencesGoToTheSlotOfTheFile) {
   const Case cases[] = {{false, 1, 1}, {false, 64, 64}, {true, 5, 1},
                         {true, 70, 1}, {false, 65, 0},  {false, 0, 0}};
   for (const Case& c : cases) {
-    storereset(rs);
-    rs.filecount = c.filecount;
+    storereset(store);
+    inputfile = c.filecount;
     addword("ZZ", c.batch);
     addword("ZZ", c.batch);
     addword("ZA", c.batch);  // a child, so the links are worth checking
@@ -135,7 +133,7 @@ TEST_F(WordTree, LongWordIsCountedByItsFirst30Characters) {
   const std::string word30(30, 'Q');
   addword(word30 + "RSTUV");
   addword(word30);
-  EXPECT_EQ(rs.nodecount, 1);
+  EXPECT_EQ(store.nodecount, 1);
   const TWordNode n = peek(1);
   EXPECT_EQ(n.wordview(), word30);
   EXPECT_EQ(n.freq, 2);
@@ -146,9 +144,9 @@ TEST_F(WordTree, BrokenLinkIsFatalInAddtowrdlist) {
   addword("MB");
   TWordNode root = peek(1);
   root.right = kPageNodes * 5;  // a page never allocated
-  writenode(rs, 1, root);
-  EXPECT_THROW(addword("MC"), NodeFatalError);
-  EXPECT_EQ(screen.progress.back(), "ERROR whereami: addtowrdlistlist_ptr: 15000depth: 2");
+  writenode(store, 1, root);
+  EXPECT_EQ(fatalmessage([this] { addword("MC"); }),
+            "whereami: addtowrdlistlist_ptr: 15000depth: 2");
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
+#include "base/screen.h"
 
 namespace tavix {
 
@@ -25,6 +26,7 @@ class FakeScreen final : public Screen {
   std::vector<std::string> questions;  // texts of OK/Cancel boxes
   std::deque<bool> answers;            // answers to the next questions
   bool defaultanswer = true;
+  std::function<void()> onconfirm;  // runs when a question is asked, before the answer
 
   void setbox(Box b, bool on) { boxes[static_cast<std::size_t>(b)] = on; }
 
@@ -48,6 +50,7 @@ class FakeScreen final : public Screen {
   }
   bool confirm(const std::string& text) override {
     questions.push_back(text);
+    if (onconfirm) onconfirm();
     if (answers.empty()) return defaultanswer;
     const bool a = answers.front();
     answers.pop_front();

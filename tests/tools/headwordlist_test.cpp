@@ -43,7 +43,11 @@ TEST(Parsewordline, ReadsTheWordBeforeTheFirstDigit) {
 
 class MakeHeadwords : public ::testing::Test {
  protected:
-  MakeHeadwords() : rs(screen) { rs.progdir = dir.path(); }
+  MakeHeadwords() : log(screen) {}
+
+  bool make(const HeadwordSettings& settings) {
+    return makeheadwordlist(log, dir.path(), settings);
+  }
 
   std::vector<std::string> wrote(int written) const {
     return {" Wrote " + std::to_string(written) + " Headwords to file " + dir.path() +
@@ -53,7 +57,7 @@ class MakeHeadwords : public ::testing::Test {
 
   TempDir dir;
   FakeScreen screen;
-  RunState rs;
+  ProgressLog log;
 };
 
 TEST_F(MakeHeadwords, WritesOneLinePerHeadword) {
@@ -72,7 +76,7 @@ TEST_F(MakeHeadwords, WritesOneLinePerHeadword) {
       "NEXT",
   });
   dir.write("BASEWRD1.txt", list);
-  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  ASSERT_TRUE(make(HeadwordSettings{}));
   EXPECT_EQ(dir.read("headwords.txt"), crlf({"HOUSE", "HOUSE", "ICE CREAM", "C#",
                                              "LONG " + std::string(25, 'X'), "NEXT"}));
   EXPECT_EQ(screen.progress, wrote(6));
@@ -81,21 +85,21 @@ TEST_F(MakeHeadwords, WritesOneLinePerHeadword) {
 
 TEST_F(MakeHeadwords, SecondRunAppendsAgain) {
   dir.write("basewrd1.txt", crlf({"ABLE", "\tABLY", "BACK 2"}));
-  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
-  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  ASSERT_TRUE(make(HeadwordSettings{}));
+  ASSERT_TRUE(make(HeadwordSettings{}));
   EXPECT_EQ(dir.read("headwords.txt"), crlf({"ABLE", "BACK", "ABLE", "BACK"}));
 }
 
 TEST_F(MakeHeadwords, AppendsOnALineOfItsOwn) {
   dir.write("basewrd1.txt", crlf({"ABLE"}));
   dir.write("headwords.txt", "OLD");
-  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  ASSERT_TRUE(make(HeadwordSettings{}));
   EXPECT_EQ(dir.read("headwords.txt"), crlf({"OLD", "ABLE"}));
 }
 
 TEST_F(MakeHeadwords, NoHeadwordStillCreatesTheTarget) {
   dir.write("basewrd1.txt", crlf({"# only", "\tMEMBER 1", "123"}));
-  ASSERT_TRUE(makeheadwordlist(rs, HeadwordSettings{}));
+  ASSERT_TRUE(make(HeadwordSettings{}));
   EXPECT_TRUE(dir.exists("headwords.txt"));
   EXPECT_EQ(dir.read("headwords.txt"), "");
   EXPECT_EQ(screen.progress, wrote(0));
@@ -118,7 +122,7 @@ TEST_F(MakeHeadwords, RefusesAMissingSourceOrTheSourceAsTarget) {
     HeadwordSettings settings;
     settings.from = c.from;
     settings.to = c.to;
-    EXPECT_FALSE(makeheadwordlist(rs, settings));
+    EXPECT_FALSE(make(settings));
     EXPECT_EQ(screen.progress, (std::vector<std::string>{"ERROR " + c.message, " "}));
   }
   EXPECT_FALSE(dir.exists("headwords.txt"));

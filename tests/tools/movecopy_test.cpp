@@ -1,5 +1,6 @@
 #include "tools/movecopy.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,9 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include <gtest/gtest.h>
-
-#include "app/fileerror.h"
+#include "base/fileerror.h"
 #include "support/fakescreen.h"
 #include "support/tempdir.h"
 
@@ -18,7 +17,11 @@ namespace {
 
 class MoveCopy : public ::testing::Test {
  protected:
-  MoveCopy() : rs(screen) { rs.progdir = dir.path(); }
+  MoveCopy() : log(screen) {}
+
+  bool run(const MoveCopySettings& settings) {
+    return movecopybasewords(log, chartable, dir.path(), settings);
+  }
 
   // The progress lines of the tool's closing log line: the text and its
   // empty line.
@@ -39,7 +42,8 @@ class MoveCopy : public ::testing::Test {
 
   TempDir dir;
   FakeScreen screen;
-  RunState rs;
+  ProgressLog log;
+  CharTable chartable{};
 };
 
 // Three families; ABLE and CAT hold a count of 0, BACK does not.
@@ -70,7 +74,8 @@ TEST_F(MoveCopy, ThreeModesWithTheDefaults) {
     MoveCopySettings settings;
     settings.Copy_Words = c.copy;
     settings.headwrds_only = c.headwordsonly;
-    EXPECT_TRUE(movecopybasewords(rs, settings));
+    EXPECT_TRUE(run(settings));
+    EXPECT_EQ(chartable, defaultchartable());  // the tool loads the classes
     EXPECT_EQ(dir.read("BASEWRD4.txt"), c.target);
     EXPECT_EQ(dir.read("BASEWRD1.txt"), c.source);
     EXPECT_EQ(screen.progress, wrote(2, 3, "basewrd4.txt"));
@@ -112,7 +117,7 @@ TEST_F(MoveCopy, ComparisonsAndFamilyTotals) {
     settings.usefamilytotal = c.familytotals;
     settings.headwrds_only = true;
     settings.appendtofile = false;
-    ASSERT_TRUE(movecopybasewords(rs, settings));
+    ASSERT_TRUE(run(settings));
     EXPECT_EQ(dir.read("basewrd4.txt"), c.selected);
   }
 }
@@ -124,7 +129,7 @@ TEST_F(MoveCopy, FamilyTotalBeyondThirtyTwoBitsIsNotWrapped) {
   settings.usefamilytotal = true;
   settings.limit = "2";
   settings.Copy_Words = true;
-  ASSERT_TRUE(movecopybasewords(rs, settings));
+  ASSERT_TRUE(run(settings));
   EXPECT_EQ(dir.read("basewrd4.txt"), crlf({"BACK 1"}));
 }
 
@@ -144,7 +149,7 @@ TEST_F(MoveCopy, MoveLeavesCommentsBlankLinesAndOrphansInPlace) {
                                 "#end",          // stays
                             }));
   MoveCopySettings settings;
-  ASSERT_TRUE(movecopybasewords(rs, settings));
+  ASSERT_TRUE(run(settings));
   EXPECT_EQ(dir.read("basewrd4.txt"), crlf({"ABLE 0", "\tABLY 1", "CAT 0"}));
   EXPECT_EQ(dir.read("basewrd1.txt"),
             crlf({"# top", "\tORPHAN 0", "# inside", "", "BACK 1", "\tBACKS 2", "#end", ""}));
@@ -181,9 +186,9 @@ TEST_F(MoveCopy, EveryMoveEndsTheSourceWithOneMoreEmptyLine) {
     MoveCopySettings settings;
     settings.limit = "99";
     screen.progress.clear();
-    ASSERT_TRUE(movecopybasewords(rs, settings));
+    ASSERT_TRUE(run(settings));
     EXPECT_EQ(dir.read("basewrd1.txt"), c.after);
-    ASSERT_TRUE(movecopybasewords(rs, settings));
+    ASSERT_TRUE(run(settings));
     EXPECT_EQ(dir.read("basewrd1.txt"), c.after2);
     EXPECT_EQ(screen.progress.front(), wrote(0, c.families, "basewrd4.txt").front());
   }
@@ -213,7 +218,7 @@ TEST_F(MoveCopy, AppendOrReplaceTheTarget) {
     settings.Copy_Words = true;
     settings.appendtofile = c.append;
     settings.limit = c.limit;
-    ASSERT_TRUE(movecopybasewords(rs, settings));
+    ASSERT_TRUE(run(settings));
     EXPECT_TRUE(dir.exists("basewrd4.txt"));
     EXPECT_EQ(dir.read("basewrd4.txt"), c.after);
   }
@@ -222,7 +227,7 @@ TEST_F(MoveCopy, AppendOrReplaceTheTarget) {
 TEST_F(MoveCopy, BadMemberCountCountsZero) {
   dir.write("basewrd1.txt", crlf({"ABLE 5", "\tABLY 1,000", "BACK 5"}));
   MoveCopySettings settings;
-  ASSERT_TRUE(movecopybasewords(rs, settings));
+  ASSERT_TRUE(run(settings));
   EXPECT_EQ(dir.read("basewrd4.txt"), crlf({"ABLE 5", "\tABLY 0"}));
   EXPECT_EQ(dir.read("basewrd1.txt"), crlf({"BACK 5", ""}));
   ASSERT_GE(screen.progress.size(), 2u);
@@ -232,7 +237,7 @@ TEST_F(MoveCopy, BadMemberCountCountsZero) {
 TEST_F(MoveCopy, MissingSourceTouchesNoFile) {
   MoveCopySettings settings;
   settings.from = "nolist";
-  EXPECT_FALSE(movecopybasewords(rs, settings));
+  EXPECT_FALSE(run(settings));
   EXPECT_EQ(screen.progress,
             (std::vector<std::string>{"ERROR " + dir.path() + "nolist.txtdoesn't exist!", " "}));
   EXPECT_TRUE(files().empty());
@@ -247,7 +252,7 @@ TEST_F(MoveCopy, RefusesToWorkOnOneFileAsSourceAndTarget) {
     screen.progress.clear();
     MoveCopySettings settings;
     settings.to = to;
-    EXPECT_FALSE(movecopybasewords(rs, settings));
+    EXPECT_FALSE(run(settings));
     EXPECT_EQ(screen.progress,
               (std::vector<std::string>{
                   "ERROR Source and target are the same file: " + dir.path() + to + ".txt", " "}));
@@ -260,7 +265,7 @@ TEST_F(MoveCopy, RewriteKeepsTheSourcesPermissionsAndLinks) {
   dir.write("real.txt", crlf({"ABLE 0", "BACK 1"}));
   ASSERT_EQ(::chmod((dir.path() + "real.txt").c_str(), 0640), 0);
   ASSERT_EQ(::symlink("real.txt", (dir.path() + "basewrd1.txt").c_str()), 0);
-  ASSERT_TRUE(movecopybasewords(rs, MoveCopySettings{}));
+  ASSERT_TRUE(run(MoveCopySettings{}));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "basewrd1.txt"));
   EXPECT_EQ(dir.read("real.txt"), crlf({"BACK 1", ""}));
   struct stat st {};
@@ -282,7 +287,7 @@ TEST_F(MoveCopy, FailedRewriteLeavesTheSourceIntact) {
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   bool threw = false;
   try {
-    movecopybasewords(rs, MoveCopySettings{});
+    run(MoveCopySettings{});
   } catch (const FileError&) {
     threw = true;
   }

@@ -1,0 +1,48 @@
+#include "base/filenames.h"
+
+#include "base/paths.h"
+
+namespace tavix {
+namespace {
+
+// The "." of the file-name part of path, each replaced by "_tavix.".
+std::string inserttavix(std::string_view path) {
+  const std::size_t namestart = path.size() - filenamepart(path).size();
+  std::string out(path.substr(0, namestart));
+  for (std::size_t i = namestart; i < path.size(); ++i) {
+    if (path[i] == '.') {
+      out += kResultsMark;
+    } else {
+      out.push_back(path[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string liststem(int32_t n) { return "BASEWRD" + std::to_string(n); }
+
+std::string listfilename(int32_t n) { return textfilename(liststem(n)); }
+
+std::string updatedlistname(int32_t n) { return "basewrd" + std::to_string(n) + ".txt"; }
+
+std::string updatetempname(int32_t n) { return "basewrd" + std::to_string(n) + ".tmp"; }
+
+std::string textfilename(std::string_view stem) { return std::string(stem) + ".txt"; }
+
+std::string batchresultsname(std::string_view input) {
+  return inserttavix(replaceextension(input, ".txt"));
+}
+
+std::string saveresultsname(std::string_view chosen) {
+  std::string name = replaceextension(chosen, ".txt");
+  if (name.find(kResultsMark) == std::string::npos) name = inserttavix(name);
+  return name;
+}
+
+std::string markedname(std::string_view input) { return replaceextension(input, ".mrk"); }
+
+std::string uniquetemptemplate(std::string_view file) { return std::string(file) + ".XXXXXX"; }
+
+}  // namespace tavix

@@ -1,0 +1,62 @@
+// Every file name the program makes, formed here and nowhere else: the base
+// lists, the character-class file, the scratch files of a run, the results
+// files, the marked texts, the files of the list tools and the temporary
+// files of a rewrite.
+#ifndef TAVIX_BASE_FILENAMES_H_
+#define TAVIX_BASE_FILENAMES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+// --- In the program directory ---
+
+// "BASEWRD" + n: the stem of base list n's file, as the run looks for it
+// (its ".txt" file missing, a file stem + "." + anything may be renamed).
+[[nodiscard]] std::string liststem(int32_t n);
+// "BASEWRD" + n + ".txt": base list n as the loader reads it and the results
+// name it (looked up without regard to case, see resolvename).
+[[nodiscard]] std::string listfilename(int32_t n);
+// "basewrd" + n + ".txt": base list n as the update names it in the log.
+[[nodiscard]] std::string updatedlistname(int32_t n);
+// "basewrd" + n + ".tmp": the new list n written by the update before it
+// takes the old one's place.
+[[nodiscard]] std::string updatetempname(int32_t n);
+// The optional character-class file.
+inline constexpr char kCharTableName[] = "tavix.txt";
+// stem + ".txt": a text file named without its extension (a file of the list
+// tools, a list's stem).
+[[nodiscard]] std::string textfilename(std::string_view stem);
+
+// --- In the current directory, for the length of a run ---
+
+// The overflow file of the node store.
+inline constexpr char kTreeName[] = "tree.dvp";
+// The scratch file that holds the list sections until the report copies them.
+inline constexpr char kScratchName[] = "temp$$$.dvp";
+
+// --- Beside the input texts ---
+
+// What the results naming rules insert.
+inline constexpr char kResultsMark[] = "_tavix.";
+// Batch rule: extension replaced by ".txt", then every "." of the file-name
+// part replaced by "_tavix.".
+[[nodiscard]] std::string batchresultsname(std::string_view input);
+// Save rule on a chosen name: extension replaced by ".txt"; "_tavix."
+// inserted (as by the batch rule) unless the name already holds it.
+[[nodiscard]] std::string saveresultsname(std::string_view chosen);
+// The marked copy of a text: the extension replaced by ".mrk" (appended when
+// there is none).
+[[nodiscard]] std::string markedname(std::string_view input);
+
+// --- Beside a file being rewritten ---
+
+// The template of a fresh temporary beside file: file + ".XXXXXX", the
+// X's to be replaced by a name no file has.
+[[nodiscard]] std::string uniquetemptemplate(std::string_view file);
+
+}  // namespace tavix
+
+#endif  // TAVIX_BASE_FILENAMES_H_

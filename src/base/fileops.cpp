@@ -1,0 +1,174 @@
+#include "base/fileops.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/fileerror.h"
+
+namespace tavix {
+
+int openfile(const std::string& name, int flags, const char* op) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwfileerror(op, name);
+  return fd;
+}
+
+int createunique(std::string& templ) {
+  const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+  if (fd < 0) throwfileerror("create", templ);
+  return fd;
+}
+
+std::size_t readsome(int fd, char* buf, std::size_t size, const std::string& name) {
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throwfileerror("read", name);
+  }
+}
+
+std::size_t readat(int fd, void* buf, std::size_t size, off_t offset, const std::string& name) {
+  char* out = static_cast<char*>(buf);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throwfileerror("read", name);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+namespace {
+
+// n bytes of name from offset from (or from n bytes before its end).
+std::string readpiece(const std::string& name, std::size_t n, bool fromend) {
+  const int fd = openfile(name, O_RDONLY, "open");
+  std::string bytes(n, '\0');
+  try {
+    off_t at = 0;
+    if (fromend) {
+      const off_t size = filesize(fd, name);
+      at = size > static_cast<off_t>(n) ? size - static_cast<off_t>(n) : 0;
+    }
+    bytes.resize(readat(fd, bytes.data(), n, at, name));
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  closefile(fd, name);
+  return bytes;
+}
+
+}  // namespace
+
+std::string firstbytes(const std::string& name, std::size_t n) { return readpiece(name, n, false); }
+
+std::string lastbytes(const std::string& name, std::size_t n) { return readpiece(name, n, true); }
+
+void writeall(int fd, const char* data, std::size_t size, const std::string& name) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(fd, data + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throwfileerror("write", name);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void writeat(int fd, const void* data, std::size_t size, off_t offset, const std::string& name) {
+  const char* in = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::pwrite(fd, in + done, size - done, offset + static_cast<off_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throwfileerror("write", name);
+    }
+    if (put == 0) throw FileError("write", name, "no space written");
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void seekstart(int fd, const std::string& name) {
+  if (::lseek(fd, 0, SEEK_SET) < 0) throwfileerror("seek", name);
+}
+
+off_t filesize(int fd, const std::string& name) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throwfileerror("read", name);
+  return st.st_size;
+}
+
+void syncfile(int fd, const std::string& name) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) throwfileerror("write", name);
+  }
+}
+
+void closefile(int fd, const std::string& name) {
+  if (::close(fd) != 0 && errno != EINTR) throwfileerror("close", name);
+}
+
+void removefile(const std::string& name) {
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) throwfileerror("delete", name);
+}
+
+void removeunlessfolder(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) removefile(name);
+}
+
+void discardfile(const std::string& name) noexcept { ::unlink(name.c_str()); }
+
+void renamefile(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) throwfileerror("rename", from);
+}
+
+void copypermissions(int fd, const std::string& file, const std::string& model) {
+  struct stat st {};
+  if (::stat(model.c_str(), &st) != 0) return;
+  if (::fchmod(fd, st.st_mode & 07777) != 0) throwfileerror("write", file);
+}
+
+void syncfolder(const std::string& folder) noexcept {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  while (::fsync(fd) != 0 && errno == EINTR) {
+  }
+  ::close(fd);
+}
+
+bool fileexists(const std::string& name) {
+  struct stat st {};
+  return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool samefile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+std::string realfile(const std::string& name) {
+  char buf[PATH_MAX];
+  return ::realpath(name.c_str(), buf) ? std::string(buf) : name;
+}
+
+}  // namespace tavix

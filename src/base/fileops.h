@@ -1,0 +1,91 @@
+// The file operations of the program, in one place: each call does one
+// operation on a descriptor or a name and turns every failure into a
+// FileError that names the operation, the file and the system's reason.
+// Interrupted calls are retried. Nothing above this layer calls the system's
+// file functions itself.
+#ifndef TAVIX_BASE_FILEOPS_H_
+#define TAVIX_BASE_FILEOPS_H_
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace tavix {
+
+// Opens name with flags (O_CLOEXEC is added; a file it creates gets mode
+// 0666 less the umask) and returns the descriptor. op is the operation the
+// error names: "open" or "create".
+[[nodiscard]] int openfile(const std::string& name, int flags, const char* op);
+
+// Creates a new file from templ, a name ending with "XXXXXX" that is
+// replaced by a name no file has (mode 0600); returns the descriptor.
+[[nodiscard]] int createunique(std::string& templ);
+
+// Reads up to size bytes at the file position; returns the count, 0 at the
+// end of the file.
+[[nodiscard]] std::size_t readsome(int fd, char* buf, std::size_t size, const std::string& name);
+
+// Reads up to size bytes at offset, stopping early only at the end of the
+// file; returns the count.
+[[nodiscard]] std::size_t readat(int fd, void* buf, std::size_t size, off_t offset,
+                                 const std::string& name);
+
+// The first n bytes of the file name, and its last n bytes (fewer when the
+// file is shorter).
+[[nodiscard]] std::string firstbytes(const std::string& name, std::size_t n);
+[[nodiscard]] std::string lastbytes(const std::string& name, std::size_t n);
+
+// Writes all size bytes at the file position.
+void writeall(int fd, const char* data, std::size_t size, const std::string& name);
+
+// Writes all size bytes at offset; a write that takes nothing is an error.
+void writeat(int fd, const void* data, std::size_t size, off_t offset, const std::string& name);
+
+// Goes back to the start of the file.
+void seekstart(int fd, const std::string& name);
+
+// The size of the open file in bytes.
+[[nodiscard]] off_t filesize(int fd, const std::string& name);
+
+// Pushes the file's bytes to the disk.
+void syncfile(int fd, const std::string& name);
+
+// Closes fd; a failing close is reported (the descriptor is gone all the same).
+void closefile(int fd, const std::string& name);
+
+// Deletes name; a name that does not exist is no error.
+void removefile(const std::string& name);
+
+// Deletes name (a symbolic link itself, not what it names) unless it is a
+// directory; a name that does not exist is no error.
+void removeunlessfolder(const std::string& name);
+
+// Deletes name if it can, for clean-up after a failure; reports nothing.
+void discardfile(const std::string& name) noexcept;
+
+// Renames from to to, replacing to in one step.
+void renamefile(const std::string& from, const std::string& to);
+
+// Gives file the permission bits of model when model exists.
+void copypermissions(int fd, const std::string& file, const std::string& model);
+
+// Pushes the entries of folder ("" for the current one, else ending with
+// "/") to the disk, so that a rename in it lasts. Best effort: a file system
+// that cannot do it, or a failure, is passed over (the rename itself is done).
+void syncfolder(const std::string& folder) noexcept;
+
+// Whether name exists and is no directory (a link counts as what it names).
+[[nodiscard]] bool fileexists(const std::string& name);
+
+// Whether a and b name one existing file (also through other spellings of
+// the path, hard links and symbolic links).
+[[nodiscard]] bool samefile(const std::string& a, const std::string& b);
+
+// The file a name stands for: the absolute name of the file a symbolic link
+// names, else name itself (also when name does not exist).
+[[nodiscard]] std::string realfile(const std::string& name);
+
+}  // namespace tavix
+
+#endif  // TAVIX_BASE_FILEOPS_H_

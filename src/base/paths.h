@@ -1,0 +1,34 @@
+// Paths: the program directory, case-insensitive resolution of names the
+// program forms there, and the pieces of a path.
+#ifndef TAVIX_BASE_PATHS_H_
+#define TAVIX_BASE_PATHS_H_
+
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+// The current directory followed by "/".
+[[nodiscard]] std::string currentdirectory();
+
+// Resolves dir + name the way a case-blind file system would: if dir holds
+// an entry whose name equals name without regard to ASCII letter case, returns
+// dir + that entry's name (the first in byte order if several); otherwise
+// dir + name unchanged. dir is empty or ends with "/".
+[[nodiscard]] std::string resolvename(const std::string& dir, const std::string& name);
+
+// The first entry of dir (in byte order of names) whose name, without regard
+// to ASCII case, is stem + "." + anything; empty when there is none.
+[[nodiscard]] std::string findwithanyextension(const std::string& dir, const std::string& stem);
+
+// The part of path after its last "/".
+[[nodiscard]] std::string_view filenamepart(std::string_view path);
+// The part of path up to and with its last "/"; empty when it has none.
+[[nodiscard]] std::string_view folderpart(std::string_view path);
+// path with the extension of its file-name part (from its last ".") replaced
+// by ext (which includes the "."); ext appended when there is none.
+[[nodiscard]] std::string replaceextension(std::string_view path, std::string_view ext);
+
+}  // namespace tavix
+
+#endif  // TAVIX_BASE_PATHS_H_

@@ -1,0 +1,28 @@
+#include "base/progresslog.h"
+
+#include <string>
+
+namespace tavix {
+
+void logline(ProgressLog& log, std::string_view prefix, std::string_view text, int32_t count) {
+  if (prefix.size() > 30) prefix = prefix.substr(0, 30);
+  std::string piece;
+  piece.reserve(prefix.size() + 1 + text.size());
+  piece.append(prefix);
+  piece.push_back(' ');
+  piece.append(text);
+  Screen& screen = log.screen;
+  if (count == -1) {
+    screen.replaceprogressline(log.lastline, screen.progressline(log.lastline) + piece);
+    if (log.resultsopen) log.results.write(piece);
+    return;
+  }
+  log.lastline = screen.appendprogressline(piece);
+  if (log.resultsopen) log.results.writeline(piece);
+  for (int32_t i = 0; i < count; ++i) {
+    log.lastline = screen.appendprogressline(" ");
+    if (log.resultsopen) log.results.endline();
+  }
+}
+
+}  // namespace tavix

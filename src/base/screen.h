@@ -1,0 +1,63 @@
+// The screen interface: everything the core asks of the window. The Qt window
+// and tavix-cli implement it; tests use an in-memory double.
+#ifndef TAVIX_BASE_SCREEN_H_
+#define TAVIX_BASE_SCREEN_H_
+
+#include <string>
+
+namespace tavix {
+
+// The option boxes of the main window, by control name.
+enum class Box {
+  Basewrd1_on,
+  Basewrd2_on,
+  Basewrd3_on,
+  Forms,
+  Writenumbers,
+  others,
+  sortbyalpha,
+  sortbyfreq,
+  sortbyrange,
+  BatchFiles,
+  UseStopList,
+  Udate_Basewords,
+  Zero_base,
+  Mark_Texts,
+  Overwrite,
+  Ignore_Angle,
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+
+  // The "Files to process" list (ListFiles): lines counted from 0. A trailing
+  // empty line of the box is not a line of the list.
+  virtual int filelinecount() const = 0;
+  virtual std::string fileline(int i) const = 0;
+  virtual void deletefileline(int i) = 0;
+
+  // The checked state of an option box.
+  virtual bool checked(Box box) const = 0;
+
+  // The label under "File to save results in" (Label4).
+  virtual void setresultslabel(const std::string& text) = 0;
+
+  // The Progress box: lines counted from 0.
+  virtual int progresslinecount() const = 0;
+  virtual std::string progressline(int i) const = 0;
+  virtual void replaceprogressline(int i, const std::string& text) = 0;
+  // Appends a line and returns its index.
+  virtual int appendprogressline(const std::string& text) = 0;
+
+  // A message box with the single button OK (question icon). Returns true
+  // when OK was pressed, false when the box was closed without it.
+  virtual bool message(const std::string& text) = 0;
+  // A question with the buttons OK and Cancel. Returns true for OK; Cancel
+  // and closing the box both give false.
+  virtual bool confirm(const std::string& text) = 0;
+};
+
+}  // namespace tavix
+
+#endif  // TAVIX_BASE_SCREEN_H_

@@ -1,0 +1,28 @@
+#include "run/commands.h"
+
+#include "base/filenames.h"
+#include "base/fileops.h"
+
+namespace tavix {
+
+bool chooseresultsfile(RunState& rs, std::string_view chosen) {
+  const std::string name = saveresultsname(chosen);
+  if (fileexists(name) && !rs.screen().confirm("File " + name + " exists. Overwrite?")) {
+    return false;
+  }
+  rs.resultsname = name;
+  rs.screen().setresultslabel(name);
+  return true;
+}
+
+bool choosestoplist(RunState& rs, const std::string& name) {
+  rs.stoplist.name = name;
+  if (!fileexists(name)) {
+    if (!rs.screen().message("File " + name + " does not exist")) return false;
+  }
+  discardstoplist(rs.stoplist);
+  loadstoplist(rs.stoplist, name);
+  return true;
+}
+
+}  // namespace tavix

@@ -1,0 +1,28 @@
+// The window's commands that set up a run without running it: naming the
+// results file and choosing the stop list.
+#ifndef TAVIX_RUN_COMMANDS_H_
+#define TAVIX_RUN_COMMANDS_H_
+
+#include <string>
+#include <string_view>
+
+#include "run/runstate.h"
+
+namespace tavix {
+
+// The Save command once a name was chosen: forms the results name by the
+// save rule (saveresultsname), asks "File " + name + " exists. Overwrite?"
+// when it exists; on OK (or no question) sets resultsname and the label.
+// Returns whether the name was taken.
+bool chooseresultsfile(RunState& rs, std::string_view chosen);
+
+// The stop-list part of the UseStopList box handler once a file was chosen:
+// a missing file is announced ("File " + name + " does not exist"); closing
+// that box without OK returns false (the caller turns the box off). Otherwise
+// the old list is discarded and name loaded; returns true. Throws FileError
+// (the new list then stays empty and the box on).
+bool choosestoplist(RunState& rs, const std::string& name);
+
+}  // namespace tavix
+
+#endif  // TAVIX_RUN_COMMANDS_H_

@@ -1,0 +1,45 @@
+#include "run/finishrun.h"
+
+#include <string>
+#include <vector>
+
+#include "baselists/loader.h"
+#include "baselists/update.h"
+#include "marking/marktexts.h"
+#include "results/report.h"
+#include "results/sort.h"
+
+namespace tavix {
+namespace {
+
+// The lines of the Files to process list.
+std::vector<std::string> listedfiles(const Screen& screen) {
+  std::vector<std::string> files;
+  for (int i = 0; i < screen.filelinecount(); ++i) files.push_back(screen.fileline(i));
+  return files;
+}
+
+}  // namespace
+
+void finishrun(RunState& rs) {
+  const RunSettings& settings = rs.settings;
+  if (settings.baselistson()) {
+    loadbaselists(rs.log, rs.store, rs.counters, rs.chartable, settings, rs.stoplist);
+  }
+  if (settings.Udate_Basewords) updatebaselists(rs.log, rs.store, rs.chartable, settings);
+  if (settings.Mark_Texts) {
+    marktexts(rs.log, rs.store, rs.chartable, settings, listedfiles(rs.screen()));
+  }
+  if (settings.sortbyrange || settings.sortbyfreq) {
+    ++rs.store.nodecount;
+    writenode(rs.store, rs.store.nodecount, rs.store.blanknode);
+    sortnodes(rs.store, 1, rs.store.nodecount,
+              settings.sortbyrange ? SortKey::kRange : SortKey::kFreq, rs.filecount,
+              settings.BatchFiles);
+  }
+  if (settings.UseStopList) processstopwords(rs.store, rs.counters, rs.stoplist);
+  writereport(rs.log, rs.store, rs.counters, settings, rs.filecount, rs.starttime, rs.scratch);
+  releasepages(rs.store);
+}
+
+}  // namespace tavix

@@ -1,0 +1,23 @@
+// The steps that complete a run once its files are scanned.
+#ifndef TAVIX_RUN_FINISHRUN_H_
+#define TAVIX_RUN_FINISHRUN_H_
+
+#include "run/runstate.h"
+
+namespace tavix {
+
+// Completes a run, in this order: loads the base lists (when any of lists
+// 1-3 is on; the stop list applies with the Use Stop List box), updates them
+// (Update BaseWords), marks the texts of the list (Mark Texts), sorts the
+// store when the sortbyfreq or sortbyrange box is on (after adding a copy of
+// blanknode as node nodecount + 1), takes the stop words out (Use Stop
+// List), writes the report (which closes the results file) and releases the
+// node pages. Every step that looks words up in the trees comes before the
+// sort, which moves node records to new numbers.
+// Requires the results file open and the scratch file open for writing.
+// A FileError stops where it happened and rises to the caller.
+void finishrun(RunState& rs);
+
+}  // namespace tavix
+
+#endif  // TAVIX_RUN_FINISHRUN_H_

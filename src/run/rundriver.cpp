@@ -1,0 +1,209 @@
+#include "run/rundriver.h"
+
+#include "base/clock.h"
+#include "base/fileerror.h"
+#include "base/filenames.h"
+#include "base/fileops.h"
+#include "base/paths.h"
+#include "run/finishrun.h"
+#include "scan/wordscanner.h"
+
+namespace tavix {
+namespace {
+
+constexpr const char* kNoFilesMessage = "No files selected for processing, cannot run";
+
+// After a failure that ends a run: the results file is left as written and
+// no longer open, the scratch files are closed and deleted, the node pages
+// released. Never throws.
+void abandonrun(RunState& rs) noexcept {
+  rs.log.results.abandon();
+  rs.log.resultsopen = false;
+  rs.scratch.writer.abandon();
+  try {
+    rs.scratch.reader.close();
+  } catch (...) {
+  }
+  if (rs.scratch.open) discardfile(kScratchName);
+  rs.scratch.open = false;
+  try {
+    closetree(rs.store);
+  } catch (...) {
+  }
+  releasepages(rs.store);
+}
+
+// The fatal node error ends the program: its message is logged and the
+// results file closed, keeping what was written.
+void stopatfatalerror(RunState& rs, const NodeFatalError& error) noexcept {
+  try {
+    logline(rs.log, "ERROR", error.what(), 0);
+  } catch (...) {
+    // The line is on the screen; a results file that cannot take it any more
+    // is closed below all the same.
+  }
+  if (rs.log.resultsopen) {
+    rs.log.results.abandon();
+    rs.log.resultsopen = false;
+  }
+}
+
+}  // namespace
+
+void programstart(RunState& rs) {
+  rs.settings.progdir = currentdirectory();
+  rs.settings.numlists = 3;
+}
+
+void Process_filesClick(RunState& rs) {
+  rs.starttime = timestamp();
+  rs.filecount = 0;
+  rs.cannotrun = false;
+  try {
+    initrun(rs);
+    checkfiles(rs);
+    if (rs.cannotrun) {
+      cleanuprun(rs);
+      return;
+    }
+    const bool batch = rs.settings.BatchFiles;
+    std::string name;
+    for (;;) {
+      if (!nextfile(rs, name)) break;
+      if (!openresults(rs)) break;
+      scanfile(rs.log, rs.store, rs.counters, rs.chartable, rs.settings.Ignore_Angle,
+               batch ? 1 : rs.filecount, name);
+      if (batch) {
+        finishrun(rs);
+        cleanuprun(rs);
+        initrun(rs);
+        if (rs.cannotrun) break;
+      }
+    }
+    if (!rs.cannotrun && !batch) finishrun(rs);
+    cleanuprun(rs);
+  } catch (const NodeFatalError& error) {
+    stopatfatalerror(rs, error);
+    throw;  // the program ends
+  } catch (...) {
+    abandonrun(rs);
+    throw;
+  }
+}
+
+void initrun(RunState& rs) {
+  rs.cannotrun = false;
+  copyboxes(rs.screen(), rs.settings);
+  const std::string& progdir = rs.settings.progdir;
+  if (rs.settings.baselistson()) {
+    for (int32_t n = 1; n <= rs.settings.numlists; ++n) {
+      if (fileexists(resolvename(progdir, listfilename(n)))) continue;
+      if (fixlistname(rs, progdir, liststem(n))) {
+        logline(rs.log, "ERROR", progdir + listfilename(n) + " not found, cannot run", 0);
+        rs.cannotrun = true;
+      }
+    }
+    if (rs.cannotrun) return;
+  }
+
+  if (rs.scratch.open) {
+    rs.scratch.writer.close();
+    rs.scratch.reader.close();
+    rs.scratch.open = false;
+  }
+  rs.scratch.writer.open(kScratchName);
+  rs.scratch.open = true;
+
+  storereset(rs.store);
+  rs.counters = RunCounters{};
+  rs.chartable = loadchartable(progdir);
+}
+
+void cleanuprun(RunState& rs) {
+  if (rs.store.treeopen) closetree(rs.store);
+  if (rs.scratch.open) {
+    rs.scratch.writer.close();
+    rs.scratch.reader.close();
+    rs.scratch.open = false;
+    removefile(kScratchName);
+  }
+}
+
+void checkfiles(RunState& rs) {
+  Screen& screen = rs.screen();
+  if (screen.filelinecount() == 0) {
+    screen.message(kNoFilesMessage);
+    logline(rs.log, "ERROR", "No Files selected for processing cannot run", 0);
+    rs.cannotrun = true;
+    return;
+  }
+  int i = 0;
+  while (i < screen.filelinecount()) {
+    const std::string name = screen.fileline(i);
+    if (!fileexists(name)) {
+      logline(rs.log, "ERROR", name + " not found", 0);
+      screen.deletefileline(i);
+    } else if (name == rs.resultsname) {
+      logline(rs.log, "ERROR", name + " same as results file", 0);
+      screen.deletefileline(i);
+    } else {
+      ++i;
+    }
+  }
+  if (screen.filelinecount() == 0) {
+    screen.message(kNoFilesMessage);
+    logline(rs.log, "ERROR", "No File\ts selected for processing cannot run", 0);
+    rs.cannotrun = true;
+  } else if (!rs.settings.BatchFiles && screen.filelinecount() > kFileSlots) {
+    // A word node counts at most 64 files; only batch mode takes more.
+    screen.message("More than 64 files selected for processing, cannot run");
+    logline(rs.log, "ERROR", "More than 64 files selected for processing cannot run", 0);
+    rs.cannotrun = true;
+  }
+}
+
+bool nextfile(RunState& rs, std::string& name) {
+  name.clear();
+  if (rs.filecount >= rs.screen().filelinecount()) return false;
+  name = rs.screen().fileline(rs.filecount);
+  if (name.empty()) return false;
+  ++rs.filecount;
+  return true;
+}
+
+bool openresults(RunState& rs) {
+  Screen& screen = rs.screen();
+  if (rs.settings.BatchFiles) {
+    rs.resultsname = batchresultsname(screen.fileline(rs.filecount - 1));
+    screen.setresultslabel(rs.resultsname);
+  }
+  if (rs.resultsname.empty()) {
+    screen.message("No save file selected, cannot run");
+    logline(rs.log, "ERROR", "Save File not set, cannot run", 0);
+    rs.cannotrun = true;
+    return false;
+  }
+  if (!rs.log.resultsopen) {
+    rs.log.results.open(rs.resultsname);
+    rs.log.resultsopen = true;
+  }
+  return true;
+}
+
+bool fixlistname(RunState& rs, const std::string& dir, const std::string& stem) {
+  const std::string found = findwithanyextension(dir, stem);
+  if (found.empty()) return true;
+  const std::string question = "The file " + textfilename(stem) + "\r" +
+                               "seems to be called: " + found + "\r" +
+                               "Would you like me to fix this?";
+  if (!rs.screen().confirm(question)) return true;
+  try {
+    renamefile(dir + found, dir + textfilename(stem));
+    return false;
+  } catch (const FileError&) {
+    logline(rs.log, "ERROR", "Couldn't Rename " + found + "cannot run", 0);
+    return true;
+  }
+}
+
+}  // namespace tavix

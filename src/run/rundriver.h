@@ -1,0 +1,51 @@
+// The run driver: program start, the Process Files command and its steps.
+#ifndef TAVIX_RUN_RUNDRIVER_H_
+#define TAVIX_RUN_RUNDRIVER_H_
+
+#include <string>
+
+#include "run/runstate.h"
+
+namespace tavix {
+
+// progdir := current directory + "/"; numlists := 3.
+void programstart(RunState& rs);
+
+// The whole run over the ListFiles lines. A FileError ends the run: the
+// results file is closed (resultsopen false), the scratch files closed and
+// deleted, the pages released; then the error is rethrown for the front end.
+// The fatal node error is logged under "ERROR" (no blank line), the results
+// file closed (keeping what was written), and NodeFatalError rethrown;
+// tree.dvp and the pages are left as they are.
+void Process_filesClick(RunState& rs);
+
+// Prepares a run (in batch mode: each file's run): copies the option boxes
+// into rs.settings, checks that every list in use exists (offering to fix
+// its name, see fixlistname), creates the scratch files, resets the store,
+// clears the counters and loads the character classes. A missing list is
+// logged and sets cannotrun; nothing is created then.
+void initrun(RunState& rs);
+// Closes and deletes the scratch files.
+void cleanuprun(RunState& rs);
+// Removes every listed file that does not exist or is the results file
+// (logging each); sets cannotrun, with a message box and a log line, when
+// none is left or more than 64 are listed without batch mode.
+void checkfiles(RunState& rs);
+// The next file of the list into name (filecount counts it); false at the
+// end of the list or at an empty line.
+bool nextfile(RunState& rs, std::string& name);
+// Opens the results file unless it is open (in batch mode named after the
+// current file); false, with cannotrun set, when no name is chosen.
+bool openresults(RunState& rs);
+
+// For a list file stem + ".txt" missing from dir (dir empty or ending with
+// "/"): when dir holds an entry stem + "." + anything (letter case aside; the
+// first in byte order), asks whether to rename it to stem + ".txt" and does
+// so on OK. Returns true when the list is still missing (no candidate,
+// Cancel, or a failed rename, which logs "Couldn't Rename " + name +
+// "cannot run" under "ERROR").
+bool fixlistname(RunState& rs, const std::string& dir, const std::string& stem);
+
+}  // namespace tavix
+
+#endif  // TAVIX_RUN_RUNDRIVER_H_

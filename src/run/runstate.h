@@ -1,0 +1,46 @@
+// The run-wide state: one instance for the life of the program (the window or
+// tavix-cli), passed by reference to the run's steps, which hand each layer
+// below only the parts it uses. Tests make a fresh one.
+#ifndef TAVIX_RUN_RUNSTATE_H_
+#define TAVIX_RUN_RUNSTATE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "base/progresslog.h"
+#include "base/runcounters.h"
+#include "base/runsettings.h"
+#include "base/screen.h"
+#include "results/report.h"
+#include "scan/chartable.h"
+#include "scan/stoplist.h"
+#include "store/nodestore.h"
+
+namespace tavix {
+
+struct RunState {
+  explicit RunState(Screen& s) : log(s) {}
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
+  // The window (or its stand-in) through which the run reads the file list
+  // and the option boxes and shows its message boxes.
+  Screen& screen() { return log.screen; }
+
+  RunSettings settings;     // progdir, numlists and the option boxes as the run reads them
+  ProgressLog log;          // the Progress box and the results file it copies into
+  RunCounters counters;     // the figures of the report; cleared by initrun
+  NodeStore store;          // the words and families of the run; reset by initrun
+  CharTable chartable{};    // character classes; loaded by initrun and the Move/Copy tool
+  StopList stoplist;        // the stop list the Use Stop List box holds
+  ScratchFile scratch;      // temp$$$.dvp, made by initrun and deleted by cleanuprun
+  std::string resultsname;  // name of the results file; empty at start
+  int32_t filecount = 0;    // during a run the 1-based number of the file being
+                            // processed; after the loop the number of files taken
+  bool cannotrun = false;   // the run cannot go on; set by initrun, checkfiles, openresults
+  int32_t starttime = 0;    // timestamp() at the click (seconds since midnight)
+};
+
+}  // namespace tavix
+
+#endif  // TAVIX_RUN_RUNSTATE_H_

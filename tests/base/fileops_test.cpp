@@ -1,0 +1,74 @@
+#include "base/fileops.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "base/fileerror.h"
+#include "support/tempdir.h"
+
+namespace tavix {
+namespace {
+
+TEST(FileOps, ExistenceAndSameFileThroughLinks) {
+  TempDir dir;
+  dir.write("a.txt", "x");
+  dir.write("b.txt", "x");
+  ASSERT_EQ(::symlink("a.txt", (dir.path() + "soft.txt").c_str()), 0);
+  ASSERT_EQ(::link((dir.path() + "a.txt").c_str(), (dir.path() + "hard.txt").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir.path() + "folder").c_str(), 0755), 0);
+  EXPECT_TRUE(fileexists("a.txt"));
+  EXPECT_TRUE(fileexists("soft.txt"));
+  EXPECT_FALSE(fileexists("folder"));
+  EXPECT_FALSE(fileexists("none.txt"));
+  EXPECT_FALSE(fileexists(""));
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"a.txt", "a.txt", true},       {"a.txt", "./a.txt", true}, {"a.txt", "soft.txt", true},
+      {"a.txt", "hard.txt", true},    {"a.txt", "b.txt", false},  {"a.txt", "none.txt", false},
+      {"none.txt", "none.txt", true},  // one spelling: one file, made or not
+  };
+  for (const auto& c : cases) EXPECT_EQ(samefile(c.a, c.b), c.same) << c.a << " " << c.b;
+  EXPECT_EQ(realfile("soft.txt"), realfile(dir.path() + "a.txt"));
+  EXPECT_EQ(realfile("none.txt"), "none.txt");
+}
+
+TEST(FileOps, FirstAndLastBytes) {
+  TempDir dir;
+  dir.write("f", "abcdef");
+  dir.write("empty", "");
+  EXPECT_EQ(firstbytes("f", 2), "ab");
+  EXPECT_EQ(lastbytes("f", 2), "ef");
+  EXPECT_EQ(firstbytes("f", 10), "abcdef");
+  EXPECT_EQ(lastbytes("f", 10), "abcdef");
+  EXPECT_EQ(lastbytes("empty", 1), "");
+  EXPECT_THROW((void)firstbytes("none", 2), FileError);
+}
+
+TEST(FileOps, FailuresNameTheOperationAndTheFile) {
+  TempDir dir;
+  removefile("none.txt");  // nothing to delete is no failure
+  try {
+    renamefile("none.txt", "other.txt");
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.op(), "rename");
+    EXPECT_EQ(e.name(), "none.txt");
+    EXPECT_EQ(std::string(e.what()), "Cannot rename file none.txt: " + e.reason());
+  }
+  ASSERT_EQ(::mkdir((dir.path() + "folder").c_str(), 0755), 0);
+  removeunlessfolder("folder");  // a folder is left alone
+  EXPECT_TRUE(dir.exists("folder"));
+  ASSERT_EQ(::symlink("folder", (dir.path() + "link").c_str()), 0);
+  removeunlessfolder("link");  // a link is removed, not what it names
+  EXPECT_FALSE(dir.exists("link"));
+  EXPECT_TRUE(dir.exists("folder"));
+}
+
+}  // namespace
+}  // namespace tavix

@@ -1,0 +1,149 @@
+#include "base/textfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "base/fileerror.h"
+#include "support/tempdir.h"
+
+namespace tavix {
+namespace {
+
+std::vector<std::string> linesof(const TempDir& dir, std::string_view bytes) {
+  dir.write("in.txt", bytes);
+  return readalllines(dir.path() + "in.txt");
+}
+
+TEST(TextReader, LineEndsAndControlCharacters) {
+  TempDir dir;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r\n", {"ab"}},  // lone CR dropped
+      {"x\n\r", {"x"}},      // a lone CR at the end adds no line
+      {"x\r\n\r\x1a"
+       "four",
+       {"x"}},  // Ctrl-Z behind a dropped CR starts the line
+      {"\r\r\n"
+       "y",
+       {"", "y"}},
+      {"\n\n", {"", ""}},
+      {"a\r\n\x1a"
+       "b\r\n",
+       {"a"}},  // Ctrl-Z at a line start ends the file
+      {"a\x1a"
+       "b\n",
+       {"a\x1a"
+        "b"}},  // elsewhere it is a character
+      {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(linesof(dir, c.bytes), c.lines) << c.bytes;
+}
+
+TEST(TextReader, ReadsLinesLongerThanItsBuffer) {
+  TempDir dir;
+  const std::string longline(200000, 'q');
+  EXPECT_EQ(linesof(dir, longline + "\r\nz"), (std::vector<std::string>{longline, "z"}));
+}
+
+TEST(TextReader, CarriageReturnAtTheEndOfTheBuffer) {
+  TempDir dir;
+  const std::string first(65535, 'a');  // the reader's buffer holds 65536 bytes
+  EXPECT_EQ(linesof(dir, first + "\n\r\nb"), (std::vector<std::string>{first, "", "b"}));
+  EXPECT_EQ(linesof(dir, first + "\n\r\x1a"
+                                 "b"),
+            (std::vector<std::string>{first}));
+  EXPECT_EQ(linesof(dir, first + "\n\rb"), (std::vector<std::string>{first, "b"}));
+}
+
+TEST(TextReader, RewindStartsAgain) {
+  TempDir dir;
+  dir.write("f", "one\ntwo\n");
+  TextReader r(dir.path() + "f");
+  std::string line;
+  ASSERT_TRUE(r.readline(line));
+  r.rewind();
+  ASSERT_TRUE(r.readline(line));
+  EXPECT_EQ(line, "one");
+}
+
+TEST(TextWriter, EveryLineEndsWithCrLfAndAppendKeepsContent) {
+  TempDir dir;
+  TextWriter w;
+  w.open(dir.path() + "out");
+  w.writeline("a");
+  w.write("b");
+  w.endline();
+  w.close();
+  w.open(dir.path() + "out", TextWriter::Mode::kAppend);
+  w.writeline("c");
+  w.close();
+  EXPECT_EQ(dir.read("out"), "a\r\nb\r\nc\r\n");
+}
+
+TEST(FileErrors, CarryOperationNameAndReason) {
+  TempDir dir;
+  try {
+    TextReader r(dir.path() + "missing.txt");
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.op(), "open");
+    EXPECT_EQ(e.name(), dir.path() + "missing.txt");
+    EXPECT_FALSE(e.reason().empty());
+  }
+  TextWriter w;
+  EXPECT_THROW(w.open(dir.path() + "no/such/dir/x.txt"), FileError);
+}
+
+// The names in a directory.
+std::set<std::string> entries(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+TEST(ReplaceFile, ReplacesTheFileALinkNamesKeepingItsPermissions) {
+  for (const char* tempname : {"", "list.tmp"}) {
+    SCOPED_TRACE(tempname);
+    TempDir dir;
+    dir.write("real.txt", "old\r\n");
+    ASSERT_EQ(::chmod((dir.path() + "real.txt").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real.txt", (dir.path() + "list.txt").c_str()), 0);
+    if (*tempname) dir.write(tempname, "left by an earlier attempt");
+    replacefile("list.txt", {"a", "b"}, 1, tempname);
+    EXPECT_EQ(dir.read("real.txt"), "a\r\nb\r\n\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "list.txt"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.path() + "real.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"list.txt", "real.txt"}));
+  }
+}
+
+TEST(ReplaceFile, AFailureLeavesTheFileAsItWas) {
+  TempDir dir;
+  dir.write("list.txt", "old\r\n");
+  // A folder where the temporary would go is not ours to take over.
+  ASSERT_EQ(::mkdir((dir.path() + "list.tmp").c_str(), 0755), 0);
+  EXPECT_THROW(replacefile("list.txt", {"new"}, 0, "list.tmp"), FileError);
+  EXPECT_EQ(dir.read("list.txt"), "old\r\n");
+  EXPECT_EQ(entries(dir), (std::set<std::string>{"list.tmp", "list.txt"}));
+  // A folder of that name in place of the file: the temporary is removed.
+  ASSERT_EQ(::mkdir((dir.path() + "folder.txt").c_str(), 0755), 0);
+  EXPECT_THROW(replacefile("folder.txt", {"new"}), FileError);
+  EXPECT_EQ(entries(dir), (std::set<std::string>{"folder.txt", "list.tmp", "list.txt"}));
+}
+
+}  // namespace
+}  // namespace tavix

@@ -1,0 +1,59 @@
+#include "run/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/fileerror.h"
+#include "support/fakescreen.h"
+#include "support/tempdir.h"
+
+namespace tavix {
+namespace {
+
+class Commands : public ::testing::Test {
+ protected:
+  Commands() : rs(screen) {}
+  TempDir dir;
+  FakeScreen screen;
+  RunState rs;
+};
+
+TEST_F(Commands, SaveAsksBeforeNamingAnExistingFile) {
+  EXPECT_TRUE(chooseresultsfile(rs, dir.path() + "out"));
+  EXPECT_EQ(rs.resultsname, dir.path() + "out_tavix.txt");
+  EXPECT_EQ(screen.label, rs.resultsname);
+  EXPECT_TRUE(screen.questions.empty());
+
+  dir.write("new_tavix.txt", "old");
+  screen.answers = {false, true};
+  EXPECT_FALSE(chooseresultsfile(rs, "new"));
+  EXPECT_EQ(rs.resultsname, dir.path() + "out_tavix.txt");  // Cancel keeps the old name
+  EXPECT_EQ(screen.label, rs.resultsname);
+  EXPECT_TRUE(chooseresultsfile(rs, "new.txt"));
+  EXPECT_EQ(rs.resultsname, "new_tavix.txt");
+  EXPECT_EQ(screen.questions, (std::vector<std::string>{"File new_tavix.txt exists. Overwrite?",
+                                                        "File new_tavix.txt exists. Overwrite?"}));
+}
+
+TEST_F(Commands, StopListChoiceLoadsTheFile) {
+  dir.write("stop.txt", crlf({"the", "and"}));
+  rs.stoplist.words = {"OLD"};
+  EXPECT_TRUE(choosestoplist(rs, dir.path() + "stop.txt"));
+  EXPECT_EQ(rs.stoplist.name, dir.path() + "stop.txt");
+  EXPECT_TRUE(rs.stoplist.loaded);
+  EXPECT_EQ(rs.stoplist.words, (std::vector<std::string>{"AND", "THE"}));
+  EXPECT_TRUE(screen.messages.empty());
+}
+
+TEST_F(Commands, MissingStopListIsAnnouncedThenFailsToLoad) {
+  const std::string name = dir.path() + "none.txt";
+  EXPECT_THROW(choosestoplist(rs, name), FileError);
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"File " + name + " does not exist"});
+  EXPECT_TRUE(rs.stoplist.loaded);
+  EXPECT_TRUE(rs.stoplist.words.empty());
+}
+
+}  // namespace
+}  // namespace tavix
