@@ -10,18 +10,14 @@
 namespace tavix {
 namespace {
 
-std::vector<ToolOption> headwordsoptions(HeadwordSettings& settings) {
+enum Id : std::size_t { kFrom, kTo, kHelp };
+
+std::vector<Option> headwordsoptions() {
+  const HeadwordSettings start;
   return {
-      {"--from", "NAME", "source list NAME.txt (default " + settings.from + ")",
-       [&settings](const std::string& v) {
-         settings.from = v;
-         return std::string();
-       }},
-      {"--to", "NAME", "file NAME.txt the headwords are appended to (default " + settings.to + ")",
-       [&settings](const std::string& v) {
-         settings.to = v;
-         return std::string();
-       }},
+      {"from", 0, "NAME", "source list NAME.txt (default " + start.from + ")"},
+      {"to", 0, "NAME", "file NAME.txt the headwords are appended to (default " + start.to + ")"},
+      helpoption(),
   };
 }
 
@@ -30,7 +26,22 @@ std::vector<ToolOption> headwordsoptions(HeadwordSettings& settings) {
 int headwordscommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   HeadwordSettings settings;
   bool help = false;
-  const std::string problem = parsetooloptions(headwordsoptions(settings), args, help);
+  const std::string problem = parsetooloptions(
+      headwordsoptions(), args,
+      [&settings, &help](std::size_t id, const std::string& value, const std::string&) {
+        switch (id) {
+          case kFrom:
+            settings.from = value;
+            break;
+          case kTo:
+            settings.to = value;
+            break;
+          case kHelp:
+            help = true;
+            break;
+        }
+        return std::string();
+      });
   if (!problem.empty()) return usageerror(err, problem);
   if (help) {
     out << "Usage: " << kProgramName << " headwords [OPTIONS]\n" << headwordshelp();
@@ -42,10 +53,9 @@ int headwordscommand(const std::vector<std::string>& args, std::ostream& out, st
 }
 
 std::string headwordshelp() {
-  HeadwordSettings settings;
   return "\nheadwords: appends the headwords of a base list, one per line, to a file of\n"
          "their own (the Make Head Word List dialog).\n" +
-         tooloptionhelp(headwordsoptions(settings));
+         optionhelp(headwordsoptions());
 }
 
 }  // namespace tavix

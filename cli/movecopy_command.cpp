@@ -10,75 +10,92 @@
 namespace tavix {
 namespace {
 
-struct CompareOption {
-  const char* name;
-  Compare compare;
-  const char* help;
+enum Id : std::size_t {
+  kFrom,
+  kTo,
+  kGreater,
+  kEqual,
+  kLess,
+  kLimit,
+  kCopy,
+  kHeadwordsOnly,
+  kFamilyTotals,
+  kNoAppend,
+  kHelp,
 };
 
-// The one table of the comparison options (the dialog's radio buttons).
-constexpr CompareOption kCompareOptions[] = {
-    {"--greater", Compare::greater_than, "select counts greater than the limit"},
-    {"--equal", Compare::equal_to, "select counts equal to the limit (default)"},
-    {"--less", Compare::less_than, "select counts less than the limit"},
-};
+// The comparison each of kGreater, kEqual, kLess stands for (the dialog's
+// radio buttons).
+Compare comparisonof(std::size_t id) {
+  return id == kGreater ? Compare::greater_than
+                        : (id == kLess ? Compare::less_than : Compare::equal_to);
+}
 
-// The options of the command, each setting its control in settings. A
-// second, different comparison is an error; comparison holds the first one.
-std::vector<ToolOption> movecopyoptions(MoveCopySettings& settings, std::string& comparison) {
-  std::vector<ToolOption> table = {
-      {"--from", "NAME", "source list NAME.txt (default " + settings.from + ")",
-       [&settings](const std::string& v) {
-         settings.from = v;
-         return std::string();
-       }},
-      {"--to", "NAME", "target list NAME.txt (default " + settings.to + ")",
-       [&settings](const std::string& v) {
-         settings.to = v;
-         return std::string();
-       }},
+std::vector<Option> movecopyoptions() {
+  const MoveCopySettings start;
+  return {
+      {"from", 0, "NAME", "source list NAME.txt (default " + start.from + ")"},
+      {"to", 0, "NAME", "target list NAME.txt (default " + start.to + ")"},
+      {"greater", 0, nullptr, "select counts greater than the limit"},
+      {"equal", 0, nullptr, "select counts equal to the limit (default)"},
+      {"less", 0, nullptr, "select counts less than the limit"},
+      {"limit", 0, "NUMBER",
+       "the limit (default " + start.limit + "; text that is no number gives 0)"},
+      {"copy", 0, nullptr, "copy the families; the source stays as it is"},
+      {"headwords-only", 0, nullptr, "write the headword lines only; the source stays as it is"},
+      {"family-totals", 0, nullptr, "test the sum of a family's counts instead of each word"},
+      {"no-append", 0, nullptr, "replace the target instead of appending to it"},
+      helpoption(),
   };
-  for (const CompareOption& c : kCompareOptions) {
-    table.push_back({c.name, "", c.help, [&settings, &comparison, c](const std::string&) {
-                       if (!comparison.empty() && comparison != c.name) {
-                         return "option '" + std::string(c.name) + "' cannot be used with '" +
-                                comparison + "'";
-                       }
-                       comparison = c.name;
-                       settings.compare = c.compare;
-                       return std::string();
-                     }});
-  }
-  auto flag = [&table](const char* name, const char* help, bool& box, bool on) {
-    table.push_back({name, "", help, [&box, on](const std::string&) {
-                       box = on;
-                       return std::string();
-                     }});
-  };
-  table.push_back({"--limit", "NUMBER",
-                   "the limit (default " + settings.limit + "; text that is no number gives 0)",
-                   [&settings](const std::string& v) {
-                     settings.limit = v;
-                     return std::string();
-                   }});
-  flag("--copy", "copy the families; the source stays as it is", settings.Copy_Words, true);
-  flag("--headwords-only", "write the headword lines only; the source stays as it is",
-       settings.headwrds_only, true);
-  flag("--family-totals", "test the sum of a family's counts instead of each word",
-       settings.usefamilytotal, true);
-  flag("--no-append", "replace the target instead of appending to it", settings.appendtofile,
-       false);
-  return table;
 }
 
 }  // namespace
 
 int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   MoveCopySettings settings;
-  std::string comparison;
+  std::string comparison;  // the comparison option given first
   bool help = false;
-  const std::string problem =
-      parsetooloptions(movecopyoptions(settings, comparison), args, help);
+  const std::string problem = parsetooloptions(
+      movecopyoptions(), args,
+      [&](std::size_t id, const std::string& value, const std::string& as) {
+        switch (id) {
+          case kFrom:
+            settings.from = value;
+            break;
+          case kTo:
+            settings.to = value;
+            break;
+          case kGreater:
+          case kEqual:
+          case kLess:
+            // A second, different comparison is an error.
+            if (!comparison.empty() && comparison != as) {
+              return "option '" + as + "' cannot be used with '" + comparison + "'";
+            }
+            comparison = as;
+            settings.compare = comparisonof(id);
+            break;
+          case kLimit:
+            settings.limit = value;
+            break;
+          case kCopy:
+            settings.Copy_Words = true;
+            break;
+          case kHeadwordsOnly:
+            settings.headwrds_only = true;
+            break;
+          case kFamilyTotals:
+            settings.usefamilytotal = true;
+            break;
+          case kNoAppend:
+            settings.appendtofile = false;
+            break;
+          case kHelp:
+            help = true;
+            break;
+        }
+        return std::string();
+      });
   if (!problem.empty()) return usageerror(err, problem);
   if (help) {
     out << "Usage: " << kProgramName << " move-copy [OPTIONS]\n" << movecopyhelp();
@@ -90,11 +107,9 @@ int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std
 }
 
 std::string movecopyhelp() {
-  MoveCopySettings settings;
-  std::string comparison;
   return "\nmove-copy: moves or copies the word families of one base list whose counts\n"
          "pass a test into another list file (the Move/Copy Basewords dialog).\n" +
-         tooloptionhelp(movecopyoptions(settings, comparison));
+         optionhelp(movecopyoptions());
 }
 
 }  // namespace tavix

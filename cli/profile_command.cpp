@@ -1,6 +1,5 @@
 // tavix-cli profile: the Process Files button, with the window's controls
 // given as options.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -12,7 +11,8 @@
 #include "base/fileops.h"
 #include "cliscreen.h"
 #include "commands.h"
-#include "run/commands.h"
+#include "options.h"
+#include "run/choices.h"
 #include "run/rundriver.h"
 #include "run/runstate.h"
 #include "store/nodestore.h"
@@ -91,92 +91,143 @@ bool parselists(const std::string& text, int32_t& value) {
   return true;
 }
 
-// Parses args into opts. Returns the usage error message, or empty.
-std::string parseoptions(const std::vector<std::string>& args, ProfileOptions& opts) {
-  bool endofoptions = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (endofoptions || arg.size() < 2 || arg[0] != '-') {
-      opts.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      endofoptions = true;
-      continue;
-    }
-    // Options with a value: "--name VALUE", "--name=VALUE", "-x VALUE", "-xVALUE".
-    std::string name = arg;
-    std::optional<std::string> value;
-    if (arg.compare(0, 2, "--") == 0) {
-      const std::size_t eq = arg.find('=');
-      if (eq != std::string::npos) {
-        name = arg.substr(0, eq);
-        value = arg.substr(eq + 1);
-      }
-    } else if (arg.size() > 2) {
-      name = arg.substr(0, 2);
-      value = arg.substr(2);
-    }
-    const bool takesvalue = name == "-o" || name == "--results" || name == "-n" ||
-                            name == "--lists" || name == "--sort" || name == "--stop-list";
-    if (takesvalue && !value) {
-      if (i + 1 >= args.size()) return "option '" + name + "' needs a value";
-      value = args[++i];
-    } else if (!takesvalue && value) {
-      if (name.compare(0, 2, "--") == 0) return "option '" + name + "' takes no value";
-      return "unknown option '" + arg + "'";
-    }
+// The options, by their place in the table.
+enum Id : std::size_t {
+  kResults,
+  kLists,
+  kNoList1,
+  kNoList2,
+  kNoList3,
+  kNoForms,
+  kNoNumbers,
+  kNoOthers,
+  kSort,
+  kBatch,
+  kStopList,
+  kIgnoreAngle,
+  kUpdate,
+  kZero,
+  kMark,
+  kOverwrite,
+  kYes,
+  kNo,
+  kQuiet,
+  kHelp,
+};
 
-    if (name == "-o" || name == "--results") {
-      if (value->empty()) return "option '" + name + "' needs a file name";
-      opts.results = *value;
-    } else if (name == "-n" || name == "--lists") {
-      if (!parselists(*value, opts.lists)) {
-        return "invalid number of lists '" + *value + "' (a whole number from 0 to 64)";
+// The table of the options, in the order of the help.
+std::vector<Option> profileoptions() {
+  return {
+      {"results", 'o', "NAME", "results file (\"_tavix.\" inserted; asks before replacing)"},
+      {"lists", 'n', "N", "number of base lists BASEWRD1.txt ... (0 to 64; default 3)"},
+      {"no-list1", 0, nullptr, "leave base list 1 out (also --no-list2, --no-list3)"},
+      {"no-list2", 0, nullptr, ""},
+      {"no-list3", 0, nullptr, ""},
+      {"no-forms", 0, nullptr, "no type lists of the base lists"},
+      {"no-numbers", 0, nullptr, "list entries without their range and counts"},
+      {"no-others", 0, nullptr, "no list of the words in no base list"},
+      {"sort", 0, "ORDER", "order of the lists: " + sortchoices() + " (default alpha)"},
+      {"batch", 0, nullptr, "every FILE a run of its own, results in FILE_tavix.txt"},
+      {"stop-list", 0, "FILE", "leave the words of FILE out of the profile"},
+      {"ignore-angle", 0, nullptr, "skip text between '<' and '>'"},
+      {"update", 0, nullptr, "add the counts of the run to the base lists"},
+      {"zero", 0, nullptr, "with --update: write the counts of the run alone"},
+      {"mark", 0, nullptr, "write a marked copy FILE.mrk of every text"},
+      {"overwrite", 0, nullptr, "replace marked copies without asking"},
+      {"yes", 'y', nullptr, "answer OK to every question"},
+      {"no", 0, nullptr, "answer Cancel to every question"},
+      {"quiet", 'q', nullptr, "do not echo the progress log"},
+      helpoption(),
+  };
+}
+
+// Takes one option into opts. Returns the usage error message, or empty.
+std::string takeoption(std::size_t id, const std::string& value, const std::string& as,
+                       ProfileOptions& opts) {
+  switch (id) {
+    case kResults:
+      if (value.empty()) return "option '" + as + "' needs a file name";
+      opts.results = value;
+      break;
+    case kLists:
+      if (!parselists(value, opts.lists)) {
+        return "invalid number of lists '" + value + "' (a whole number from 0 to 64)";
       }
-    } else if (name == "--sort") {
-      const std::optional<SortOrder> order = findsort(*value);
-      if (!order) return "invalid sort order '" + *value + "' (one of " + sortchoices() + ")";
+      break;
+    case kSort: {
+      const std::optional<SortOrder> order = findsort(value);
+      if (!order) return "invalid sort order '" + value + "' (one of " + sortchoices() + ")";
       opts.sort = *order;
-    } else if (name == "--stop-list") {
-      if (!fileexists(*value)) return "stop-list file '" + *value + "' does not exist";
-      opts.stoplist = *value;
-    } else if (name == "--no-list1") {
-      opts.list1 = false;
-    } else if (name == "--no-list2") {
-      opts.list2 = false;
-    } else if (name == "--no-list3") {
-      opts.list3 = false;
-    } else if (name == "--no-forms") {
-      opts.forms = false;
-    } else if (name == "--no-numbers") {
-      opts.numbers = false;
-    } else if (name == "--no-others") {
-      opts.others = false;
-    } else if (name == "--batch") {
-      opts.batch = true;
-    } else if (name == "--ignore-angle") {
-      opts.ignoreangle = true;
-    } else if (name == "--update") {
-      opts.update = true;
-    } else if (name == "--zero") {
-      opts.zero = true;
-    } else if (name == "--mark") {
-      opts.mark = true;
-    } else if (name == "--overwrite") {
-      opts.overwrite = true;
-    } else if (name == "-y" || name == "--yes") {
-      opts.yes = true;
-    } else if (name == "--no") {
-      opts.no = true;
-    } else if (name == "-q" || name == "--quiet") {
-      opts.quiet = true;
-    } else if (name == "-h" || name == "--help") {
-      opts.help = true;
-    } else {
-      return "unknown option '" + arg + "'";
+      break;
     }
+    case kStopList:
+      if (!fileexists(value)) return "stop-list file '" + value + "' does not exist";
+      opts.stoplist = value;
+      break;
+    case kNoList1:
+      opts.list1 = false;
+      break;
+    case kNoList2:
+      opts.list2 = false;
+      break;
+    case kNoList3:
+      opts.list3 = false;
+      break;
+    case kNoForms:
+      opts.forms = false;
+      break;
+    case kNoNumbers:
+      opts.numbers = false;
+      break;
+    case kNoOthers:
+      opts.others = false;
+      break;
+    case kBatch:
+      opts.batch = true;
+      break;
+    case kIgnoreAngle:
+      opts.ignoreangle = true;
+      break;
+    case kUpdate:
+      opts.update = true;
+      break;
+    case kZero:
+      opts.zero = true;
+      break;
+    case kMark:
+      opts.mark = true;
+      break;
+    case kOverwrite:
+      opts.overwrite = true;
+      break;
+    case kYes:
+      opts.yes = true;
+      break;
+    case kNo:
+      opts.no = true;
+      break;
+    case kQuiet:
+      opts.quiet = true;
+      break;
+    case kHelp:
+      opts.help = true;
+      break;
   }
+  return {};
+}
+
+// Parses args into opts. Returns the usage error message, or empty.
+std::string parseprofile(const std::vector<std::string>& args, ProfileOptions& opts) {
+  const std::string problem = parseoptions(
+      profileoptions(), args,
+      [&opts](std::size_t id, const std::string& value, const std::string& as) {
+        return takeoption(id, value, as, opts);
+      },
+      [&opts](const std::string& file) {
+        opts.files.push_back(file);
+        return std::string();
+      });
+  if (!problem.empty()) return problem;
   if (opts.zero && !opts.update) return "option '--zero' needs '--update'";
   if (opts.yes && opts.no) return "options '--yes' and '--no' cannot be used together";
   return {};
@@ -213,7 +264,7 @@ constexpr int kNodeFatal = 3;
 
 int profilecommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ProfileOptions opts;
-  const std::string problem = parseoptions(args, opts);
+  const std::string problem = parseprofile(args, opts);
   if (!problem.empty()) return usageerror(err, problem);
   if (opts.help) {
     out << "Usage: " << kProgramName << " profile [OPTIONS] FILE...\n" << profilehelp();
@@ -252,42 +303,9 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
 }
 
 std::string profilehelp() {
-  struct Line {
-    const char* option;
-    std::string text;
-  };
-  const Line lines[] = {
-      {"-o, --results NAME", "results file (\"_tavix.\" inserted; asks before replacing)"},
-      {"-n, --lists N", "number of base lists BASEWRD1.txt ... (0 to 64; default 3)"},
-      {"--no-list1", "leave base list 1 out (also --no-list2, --no-list3)"},
-      {"--no-forms", "no type lists of the base lists"},
-      {"--no-numbers", "list entries without their range and counts"},
-      {"--no-others", "no list of the words in no base list"},
-      {"--sort ORDER", "order of the lists: " + sortchoices() + " (default alpha)"},
-      {"--batch", "every FILE a run of its own, results in FILE_tavix.txt"},
-      {"--stop-list FILE", "leave the words of FILE out of the profile"},
-      {"--ignore-angle", "skip text between '<' and '>'"},
-      {"--update", "add the counts of the run to the base lists"},
-      {"--zero", "with --update: write the counts of the run alone"},
-      {"--mark", "write a marked copy FILE.mrk of every text"},
-      {"--overwrite", "replace marked copies without asking"},
-      {"-y, --yes", "answer OK to every question"},
-      {"--no", "answer Cancel to every question"},
-      {"-q, --quiet", "do not echo the progress log"},
-      {"-h, --help", "show this help"},
-  };
-  std::size_t width = 0;
-  for (const Line& l : lines) width = std::max(width, std::string(l.option).size());
-  std::string s =
-      "\nprofile: profiles the vocabulary of every FILE against the base lists of the\n"
-      "current directory and writes the results file (the Process Files button).\n"
-      "Options:\n";
-  for (const Line& l : lines) {
-    std::string option = l.option;
-    option.resize(width, ' ');
-    s += "  " + option + "  " + l.text + "\n";
-  }
-  return s;
+  return "\nprofile: profiles the vocabulary of every FILE against the base lists of the\n"
+         "current directory and writes the results file (the Process Files button).\n" +
+         optionhelp(profileoptions());
 }
 
 }  // namespace tavix

@@ -1,6 +1,5 @@
-// What the two list-tool commands (move-copy, headwords) share: a table of
-// options that drives the parser and the help, and running a tool with the
-// progress log on standard output.
+// What the two list-tool commands (move-copy, headwords) share: running a
+// tool with the progress log on standard output.
 #ifndef TAVIX_CLI_TOOLCOMMAND_H_
 #define TAVIX_CLI_TOOLCOMMAND_H_
 
@@ -9,27 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
 #include "run/runstate.h"
 
 namespace tavix {
 
-// One option: "--name" alone or "--name VALUE" / "--name=VALUE".
-struct ToolOption {
-  std::string name;       // "--from"
-  std::string valuename;  // "NAME"; empty for an option without a value
-  std::string help;       // one line for --help
-  // Takes the option (and its value); returns a usage error message or "".
-  std::function<std::string(const std::string& value)> take;
-};
-
-// Parses args by table; "-h" and "--help" set help. Returns the usage error
-// message, or "" when every argument was taken. The commands take no
-// arguments other than options.
-std::string parsetooloptions(const std::vector<ToolOption>& table,
-                             const std::vector<std::string>& args, bool& help);
-
-// The aligned option lines of table, then "-h, --help".
-[[nodiscard]] std::string tooloptionhelp(const std::vector<ToolOption>& table);
+// Parses the arguments of a tool command, which takes options only: every
+// operand is a usage error ("unexpected argument '...'").
+[[nodiscard]] std::string parsetooloptions(const std::vector<Option>& table,
+                                           const std::vector<std::string>& args,
+                                           const OptionTaker& takeoption);
 
 // Runs tool on a fresh run state whose progress log goes to out (message
 // boxes to err), with the current directory as the program directory.

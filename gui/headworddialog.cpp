@@ -20,16 +20,17 @@ TMakeHeadWord::TMakeHeadWord(tavix::RunState& rs, QWidget* parent) : QDialog(par
 }
 
 void TMakeHeadWord::createcontrols() {
+  const tavix::HeadwordSettings start;  // the controls' start state
   auto named = [](QWidget* w, const char* name) { w->setObjectName(name); };
   named(Title = new QLabel(tr("Make A Headword list"), this), "Title");
   QFont titlefont = font();
   titlefont.setPixelSize(19);
   Title->setFont(titlefont);
   named(text0 = new QLabel(tr("Copy"), this), "text0");
-  named(FileCopyFrom = new QLineEdit("basewrd1", this), "FileCopyFrom");
+  named(FileCopyFrom = new QLineEdit(tavix::displaytext(start.from), this), "FileCopyFrom");
   named(text1 = new QLabel(tr("headwords "), this), "text1");
   named(text2 = new QLabel(tr("to file"), this), "text2");
-  named(FileCopyTo = new QLineEdit("headwords", this), "FileCopyTo");
+  named(FileCopyTo = new QLineEdit(tavix::displaytext(start.to), this), "FileCopyTo");
   named(CopyOK = new QPushButton(tr("OK"), this), "CopyOK");
   named(CopyCancel = new QPushButton(tr("Cancel"), this), "CopyCancel");
 }

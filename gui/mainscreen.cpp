@@ -32,7 +32,7 @@
 #include "headworddialog.h"
 #include "helpwindow.h"
 #include "movecopydialog.h"
-#include "run/commands.h"
+#include "run/choices.h"
 #include "run/rundriver.h"
 #include "scan/stoplist.h"
 #include "store/nodestore.h"

@@ -60,6 +60,7 @@ TFormCopyHeadwords::TFormCopyHeadwords(tavix::RunState& rs, QWidget* parent)
 }
 
 void TFormCopyHeadwords::createcontrols() {
+  const tavix::MoveCopySettings start;  // the controls' start state
   auto named = [](QWidget* w, const char* name) {
     w->setObjectName(name);
     return w;
@@ -70,7 +71,7 @@ void TFormCopyHeadwords::createcontrols() {
   Title->setFont(titlefont);
   named(Title, "Title");
   named(text0 = new QLabel(tr("Copy"), this), "text0");
-  named(FileCopyFrom = new QLineEdit("basewrd1", this), "FileCopyFrom");
+  named(FileCopyFrom = new QLineEdit(tavix::displaytext(start.from), this), "FileCopyFrom");
   named(text1 = new QLabel(tr("words"), this), "text1");
   // The frame is there but hidden and holds nothing: the three radio buttons
   // are siblings on the dialog, so exactly one of them is on.
@@ -79,15 +80,20 @@ void TFormCopyHeadwords::createcontrols() {
   named(greater_than = new QRadioButton(tr("greater than"), this), "greater_than");
   named(equal_to = new QRadioButton(tr("equal to"), this), "equal_to");
   named(less_than = new QRadioButton(tr("less than"), this), "less_than");
-  equal_to->setChecked(true);
-  named(FilterNum = new QLineEdit("0", this), "FilterNum");
+  greater_than->setChecked(start.compare == tavix::Compare::greater_than);
+  equal_to->setChecked(start.compare == tavix::Compare::equal_to);
+  less_than->setChecked(start.compare == tavix::Compare::less_than);
+  named(FilterNum = new QLineEdit(tavix::displaytext(start.limit), this), "FilterNum");
   named(text2 = new QLabel(tr("to file"), this), "text2");
-  named(FileCopyTo = new QLineEdit("basewrd4", this), "FileCopyTo");
+  named(FileCopyTo = new QLineEdit(tavix::displaytext(start.to), this), "FileCopyTo");
   named(Copy_Words = new QCheckBox(tr("Copy Words"), this), "Copy_Words");
   named(headwrds_only = new QCheckBox(tr("Headwords Only"), this), "headwrds_only");
   named(usefamilytotal = new QCheckBox(tr("Use Family Totals"), this), "usefamilytotal");
   named(appendtofile = new QCheckBox(tr("Append to file"), this), "appendtofile");
-  appendtofile->setChecked(true);
+  Copy_Words->setChecked(start.Copy_Words);
+  headwrds_only->setChecked(start.headwrds_only);
+  usefamilytotal->setChecked(start.usefamilytotal);
+  appendtofile->setChecked(start.appendtofile);
   named(CopyOK = new QPushButton(tr("OK"), this), "CopyOK");
   named(CopyCancel = new QPushButton(tr("Cancel"), this), "CopyCancel");
 }

@@ -1,4 +1,4 @@
-#include "run/commands.h"
+#include "run/choices.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,15 @@
 namespace tavix {
 namespace {
 
-class Commands : public ::testing::Test {
+class Choices : public ::testing::Test {
  protected:
-  Commands() : rs(screen) {}
+  Choices() : rs(screen) {}
   TempDir dir;
   FakeScreen screen;
   RunState rs;
 };
 
-TEST_F(Commands, SaveAsksBeforeNamingAnExistingFile) {
+TEST_F(Choices, SaveAsksBeforeNamingAnExistingFile) {
   EXPECT_TRUE(chooseresultsfile(rs, dir.path() + "out"));
   EXPECT_EQ(rs.resultsname, dir.path() + "out_tavix.txt");
   EXPECT_EQ(screen.label, rs.resultsname);
@@ -37,7 +37,7 @@ TEST_F(Commands, SaveAsksBeforeNamingAnExistingFile) {
                                                         "File new_tavix.txt exists. Overwrite?"}));
 }
 
-TEST_F(Commands, StopListChoiceLoadsTheFile) {
+TEST_F(Choices, StopListChoiceLoadsTheFile) {
   dir.write("stop.txt", crlf({"the", "and"}));
   rs.stoplist.words = {"OLD"};
   EXPECT_TRUE(choosestoplist(rs, dir.path() + "stop.txt"));
@@ -47,7 +47,7 @@ TEST_F(Commands, StopListChoiceLoadsTheFile) {
   EXPECT_TRUE(screen.messages.empty());
 }
 
-TEST_F(Commands, MissingStopListIsAnnouncedThenFailsToLoad) {
+TEST_F(Choices, MissingStopListIsAnnouncedThenFailsToLoad) {
   const std::string name = dir.path() + "none.txt";
   EXPECT_THROW(choosestoplist(rs, name), FileError);
   EXPECT_EQ(screen.messages, std::vector<std::string>{"File " + name + " does not exist"});

@@ -1,4 +1,4 @@
-#include "run/commands.h"
+#include "run/choices.h"
 
 #include "base/filenames.h"
 #include "base/fileops.h"

@@ -1,7 +1,7 @@
 // The window's commands that set up a run without running it: naming the
 // results file and choosing the stop list.
-#ifndef TAVIX_RUN_COMMANDS_H_
-#define TAVIX_RUN_COMMANDS_H_
+#ifndef TAVIX_RUN_CHOICES_H_
+#define TAVIX_RUN_CHOICES_H_
 
 #include <string>
 #include <string_view>
@@ -25,4 +25,4 @@ bool choosestoplist(RunState& rs, const std::string& name);
 
 }  // namespace tavix
 
-#endif  // TAVIX_RUN_COMMANDS_H_
+#endif  // TAVIX_RUN_CHOICES_H_
