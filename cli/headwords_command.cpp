@@ -10,52 +10,36 @@
 namespace tavix {
 namespace {
 
-enum Id : std::size_t { kFrom, kTo, kHelp };
+enum Id : std::size_t { kFrom, kTo };
 
-std::vector<Option> headwordsoptions() {
+ToolCommand headwords() {
   const HeadwordSettings start;
-  return {
+  std::vector<Option> options = {
       {"from", 0, "NAME", "source list NAME.txt (default " + start.from + ")"},
       {"to", 0, "NAME", "file NAME.txt the headwords are appended to (default " + start.to + ")"},
       helpoption(),
   };
+  std::string help =
+      "\nheadwords: appends the headwords of a base list, one per line, to a file of\n"
+      "their own (the Make Head Word List dialog).\n" +
+      optionhelp(options);
+  return {"headwords", std::move(options), std::move(help)};
 }
 
 }  // namespace
 
 int headwordscommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   HeadwordSettings settings;
-  bool help = false;
-  const std::string problem = parsetooloptions(
-      headwordsoptions(), args,
-      [&settings, &help](std::size_t id, const std::string& value, const std::string&) {
-        switch (id) {
-          case kFrom:
-            settings.from = value;
-            break;
-          case kTo:
-            settings.to = value;
-            break;
-          case kHelp:
-            help = true;
-            break;
-        }
+  return runtoolcommand(
+      headwords(), args,
+      [&settings](std::size_t id, const std::string& value, const std::string&) {
+        (id == kFrom ? settings.from : settings.to) = value;
         return std::string();
-      });
-  if (!problem.empty()) return usageerror(err, problem);
-  if (help) {
-    out << "Usage: " << kProgramName << " headwords [OPTIONS]\n" << headwordshelp();
-    return 0;
-  }
-  return runtool(out, err, [&settings](RunState& rs) {
-    return makeheadwordlist(rs.log, rs.settings.progdir, settings);
-  });
+      },
+      [&settings](RunState& rs) { return makeheadwordlist(rs.log, rs.settings.progdir, settings); },
+      out, err);
 }
 
-std::string headwordshelp() {
-  return "\nheadwords: appends the headwords of a base list, one per line, to a file of\n"
-         "their own (the Make Head Word List dialog).\n" +
-         optionhelp(headwordsoptions());
-}
+std::string headwordshelp() { return headwords().help; }
 
 }  // namespace tavix

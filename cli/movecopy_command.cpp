@@ -21,7 +21,6 @@ enum Id : std::size_t {
   kHeadwordsOnly,
   kFamilyTotals,
   kNoAppend,
-  kHelp,
 };
 
 // The comparison each of kGreater, kEqual, kLess stands for (the dialog's
@@ -31,9 +30,9 @@ Compare comparisonof(std::size_t id) {
                         : (id == kLess ? Compare::less_than : Compare::equal_to);
 }
 
-std::vector<Option> movecopyoptions() {
+ToolCommand movecopy() {
   const MoveCopySettings start;
-  return {
+  std::vector<Option> options = {
       {"from", 0, "NAME", "source list NAME.txt (default " + start.from + ")"},
       {"to", 0, "NAME", "target list NAME.txt (default " + start.to + ")"},
       {"greater", 0, nullptr, "select counts greater than the limit"},
@@ -47,6 +46,11 @@ std::vector<Option> movecopyoptions() {
       {"no-append", 0, nullptr, "replace the target instead of appending to it"},
       helpoption(),
   };
+  std::string help =
+      "\nmove-copy: moves or copies the word families of one base list whose counts\n"
+      "pass a test into another list file (the Move/Copy Basewords dialog).\n" +
+      optionhelp(options);
+  return {"move-copy", std::move(options), std::move(help)};
 }
 
 }  // namespace
@@ -54,9 +58,8 @@ std::vector<Option> movecopyoptions() {
 int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   MoveCopySettings settings;
   std::string comparison;  // the comparison option given first
-  bool help = false;
-  const std::string problem = parsetooloptions(
-      movecopyoptions(), args,
+  return runtoolcommand(
+      movecopy(), args,
       [&](std::size_t id, const std::string& value, const std::string& as) {
         switch (id) {
           case kFrom:
@@ -90,26 +93,15 @@ int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std
           case kNoAppend:
             settings.appendtofile = false;
             break;
-          case kHelp:
-            help = true;
-            break;
         }
         return std::string();
-      });
-  if (!problem.empty()) return usageerror(err, problem);
-  if (help) {
-    out << "Usage: " << kProgramName << " move-copy [OPTIONS]\n" << movecopyhelp();
-    return 0;
-  }
-  return runtool(out, err, [&settings](RunState& rs) {
-    return movecopybasewords(rs.log, rs.chartable, rs.settings.progdir, settings);
-  });
+      },
+      [&settings](RunState& rs) {
+        return movecopybasewords(rs.log, rs.chartable, rs.settings.progdir, settings);
+      },
+      out, err);
 }
 
-std::string movecopyhelp() {
-  return "\nmove-copy: moves or copies the word families of one base list whose counts\n"
-         "pass a test into another list file (the Move/Copy Basewords dialog).\n" +
-         optionhelp(movecopyoptions());
-}
+std::string movecopyhelp() { return movecopy().help; }
 
 }  // namespace tavix

@@ -8,11 +8,25 @@
 
 namespace tavix {
 
-std::string parsetooloptions(const std::vector<Option>& table, const std::vector<std::string>& args,
-                             const OptionTaker& takeoption) {
-  return parseoptions(table, args, takeoption, [](const std::string& operand) {
-    return "unexpected argument '" + operand + "'";
-  });
+int runtoolcommand(const ToolCommand& command, const std::vector<std::string>& args,
+                   const OptionTaker& takeoption, const std::function<bool(RunState&)>& tool,
+                   std::ostream& out, std::ostream& err) {
+  const std::size_t helpindex = command.options.size() - 1;
+  bool help = false;
+  const std::string problem = parseoptions(
+      command.options, args,
+      [&](std::size_t index, const std::string& value, const std::string& as) {
+        if (index != helpindex) return takeoption(index, value, as);
+        help = true;
+        return std::string();
+      },
+      [](const std::string& operand) { return "unexpected argument '" + operand + "'"; });
+  if (!problem.empty()) return usageerror(err, problem);
+  if (help) {
+    out << "Usage: " << kProgramName << " " << command.name << " [OPTIONS]\n" << command.help;
+    return 0;
+  }
+  return runtool(out, err, tool);
 }
 
 int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunState&)>& tool) {
