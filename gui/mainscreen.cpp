@@ -468,7 +468,7 @@ void Tmain_screen::Udate_BasewordsClick() {
 }
 
 void Tmain_screen::Ignore_AngleClick() {
-  // Nothing to do: the scanner reads the box when it runs.
+  // Nothing to do: a run takes the state of the box when it starts.
 }
 
 void Tmain_screen::UseStopListClick() {
