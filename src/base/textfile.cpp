@@ -107,17 +107,21 @@ void TextReader::close() {
 TextWriter::~TextWriter() { abandon(); }
 
 void TextWriter::open(const std::string& name, Mode mode) {
+  abandon();
+  name_ = name;
+  int flags = O_WRONLY | O_CREAT;
   switch (mode) {
     case Mode::kCreate:
-      attach(openfile(name, O_WRONLY | O_CREAT | O_TRUNC, "create"), name);
+      flags |= O_TRUNC;
       break;
     case Mode::kCreateNew:
-      attach(openfile(name, O_WRONLY | O_CREAT | O_EXCL, "create"), name);
+      flags |= O_EXCL;
       break;
     case Mode::kAppend:
-      attach(openfile(name, O_WRONLY | O_CREAT | O_APPEND, "open"), name);
+      flags |= O_APPEND;
       break;
   }
+  attach(openfile(name, flags, mode == Mode::kAppend ? "open" : "create"), name);
 }
 
 void TextWriter::attach(int fd, const std::string& name) {
