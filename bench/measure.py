@@ -25,7 +25,7 @@ import tempfile
 import time
 
 BENCH = os.path.dirname(os.path.abspath(__file__))
-EXTRA_WORDS = 250_000     # made-up words added to the corpus: the store spills to tree.dvp
+EXTRA_WORDS = 250_000     # made-up words read before the corpus: the store spills to tree.dvp
 LIST_WORDS = 300_000      # words of the alphabetical list, once each
 REPEAT = 4                # copies of each book in the repeated corpus
 
@@ -73,7 +73,9 @@ def make_inputs(texts, work):
         with open(copy, "wb") as f:
             f.write(data * REPEAT)
         repeated.append(copy)
-    return {"corpus": texts, "spill": texts + [extra], "repeated": repeated,
+    # The new words go first, so that the books' words are stored in the overflow file
+    # and every later occurrence of them is looked up there.
+    return {"corpus": texts, "spill": [extra] + texts, "repeated": repeated,
             "wordlist": [wordlist]}
 
 
@@ -96,7 +98,7 @@ def make_cases(cli, inputs):
              [sys.executable, os.path.join(BENCH, "profile.py"), *corpus], role="script"),
         Case("**`tavix-cli profile`**", "corpus", tavix(cli, corpus), role="default"),
         Case("`tavix-cli profile --sort freq`", "corpus", tavix(cli, corpus, "--sort", "freq")),
-        Case(f"`tavix-cli profile`, corpus + {EXTRA_WORDS:,} new words", "spill",
+        Case(f"`tavix-cli profile`, {EXTRA_WORDS:,} new words, then the corpus", "spill",
              tavix(cli, inputs["spill"]), role="spill"),
         Case(f"`tavix-cli profile`, every book {REPEAT} times", "repeated",
              tavix(cli, inputs["repeated"])),
