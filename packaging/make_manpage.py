@@ -74,30 +74,26 @@ def is_option(line):
 
 
 def render(paragraph):
-    """Roff for one paragraph: text, then its options as tagged items."""
-    out, text = [], []
-    option = None
+    """Roff for one paragraph: its text lines and its options, in order."""
+    items = []  # ["text", words] or ["option", term, description]
     for line in paragraph:
         if is_option(line):
             parts = re.split(r"\s{2,}", line.strip(), maxsplit=1)
-            option = [parts[0], parts[1] if len(parts) > 1 else ""]
-            out.append(option)
-        elif option is not None and line.startswith(" "):
-            option[1] += " " + line.strip()
+            items.append(["option", parts[0], parts[1] if len(parts) > 1 else ""])
         elif re.fullmatch(r"\w+( \w+){0,2}:", line):
             continue  # a heading such as "Options:"; the items speak for themselves
-        elif option is None:
-            text.append(line.strip())
+        elif items and items[-1][0] == "option" and line.startswith(" "):
+            items[-1][2] += " " + line.strip()  # a description's next line
+        elif items and items[-1][0] == "text":
+            items[-1][1] += " " + line.strip()
         else:
-            out.append(line.strip())
+            items.append(["text", line.strip()])
     roff = []
-    if text:
-        roff += [".PP", escape(" ".join(text))]
-    for item in out:
-        if isinstance(item, list):
-            roff += [".TP", styled(item[0]), escape(item[1])]
+    for item in items:
+        if item[0] == "option":
+            roff += [".TP", styled(item[1]), escape(item[2])]
         else:
-            roff += [".PP", escape(item)]
+            roff += [".PP", escape(item[1])]
     return roff
 
 
