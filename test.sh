@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
 # build (with the window's tests) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (core and CLI).
+# UndefinedBehaviorSanitizer (core and CLI). Then builds the Debian package
+# from the normal build and checks it.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -9,7 +10,7 @@ ensure_packages
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build -j"$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
@@ -17,3 +18,5 @@ configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVIX_SANITIZE=ON -DTAVIX_
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" -E '_test$')
+
+scripts/check_package.sh build

@@ -32,10 +32,16 @@ THelpWindow::THelpWindow(QWidget* parent)
 }
 
 QString THelpWindow::findhelpfile(const QString& helpfile) {
-  const QFileInfo here(QDir::current(), helpfile);
-  if (here.isFile()) return here.absoluteFilePath();
-  const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()), helpfile);
-  if (beside.isFile()) return beside.absoluteFilePath();
+  return findhelpfile(helpfile, QCoreApplication::applicationDirPath());
+}
+
+QString THelpWindow::findhelpfile(const QString& helpfile, const QString& programdir) {
+  const QDir folders[] = {QDir::current(), QDir(programdir),
+                          QDir(QDir(programdir).filePath(QStringLiteral(TAVIX_DATA_RELDIR)))};
+  for (const QDir& folder : folders) {
+    const QFileInfo file(folder, helpfile);
+    if (file.isFile()) return QDir::cleanPath(file.absoluteFilePath());
+  }
   return {};
 }
 
@@ -45,8 +51,9 @@ void THelpWindow::showtopic(const QString& helpfile, const QString& topic) {
   const QString path = findhelpfile(helpfile);
   if (path.isEmpty()) {
     browser_->setSource(QUrl());
-    browser_->setHtml(tr("<h3>Help is not available</h3><p>The help file <b>%1</b> was found "
-                         "neither in the current directory nor beside the program.</p>")
+    browser_->setHtml(tr("<h3>Help is not available</h3><p>The help file <b>%1</b> was not "
+                         "found in the current directory, beside the program or in its data "
+                         "folder.</p>")
                           .arg(helpfile.toHtmlEscaped()));
     return;
   }

@@ -15,8 +15,12 @@ class THelpWindow final : public QDialog {
   explicit THelpWindow(QWidget* parent = nullptr);
 
   // Where the help file of the bare name helpfile is found: in the current
-  // directory, else beside the executable. Empty when it is in neither.
+  // directory, else beside the executable (the build tree), else in the
+  // installed data folder share/tavix beside the executable's bin folder
+  // (however the install prefix was moved). Empty when it is in none.
   [[nodiscard]] static QString findhelpfile(const QString& helpfile);
+  // The same search with programdir standing for the executable's folder.
+  [[nodiscard]] static QString findhelpfile(const QString& helpfile, const QString& programdir);
 
   // Shows the topic whose anchor is topic in helpfile. A missing file or
   // topic is reported in the window itself.

@@ -1,7 +1,9 @@
 # Installs the Debian packages the project needs, only those that are missing.
 # Sourced by run.sh and test.sh.
 TAVIX_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-                qt6-base-dev python3)
+                qt6-base-dev python3
+                # the Debian package and its checks
+                dpkg-dev librsvg2-bin desktop-file-utils appstream man-db lintian)
 
 ensure_packages() {
   local missing=()

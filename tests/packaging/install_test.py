@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""The installed tree: cmake --install into a fresh DESTDIR holds every file a
+desktop system expects where it expects it, and the installed programs run
+there with the installed starter lists, with HOME an empty folder.
+
+    install_test.py CMAKE BUILD_DIR DATA_RELDIR WITH_GUI(0|1)
+"""
+
+import filecmp
+import glob
+import gzip
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CMAKE = BUILD = DATA_RELDIR = None
+WITH_GUI = False
+
+
+class InstallTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.destdir = os.path.join(cls.tmp.name, "root")
+        env = dict(os.environ, DESTDIR=cls.destdir)
+        subprocess.run([CMAKE, "--install", BUILD, "--prefix", "/usr"], env=env, check=True,
+                       stdout=subprocess.DEVNULL)
+        cls.usr = os.path.join(cls.destdir, "usr")
+        cls.home = os.path.join(cls.tmp.name, "home")
+        os.mkdir(cls.home)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def path(self, relative):
+        return os.path.join(self.usr, relative)
+
+    def run_installed(self, program, *args, cwd):
+        # A desktop session's start: no display, an empty home.
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env["HOME"] = self.home
+        return subprocess.run([self.path("bin/" + program), *args], cwd=cwd, env=env,
+                              capture_output=True)
+
+    def test_every_file_is_in_its_place(self):
+        expected = ["bin/tavix-cli", "share/man/man1/tavix-cli.1.gz",
+                    "share/bash-completion/completions/tavix-cli",
+                    "share/doc/tavix/copyright", "share/doc/tavix/changelog.gz"]
+        if WITH_GUI:
+            expected += ["bin/tavix", "share/man/man1/tavix.1.gz",
+                         "share/applications/tavix.desktop",
+                         "share/icons/hicolor/scalable/apps/tavix.svg",
+                         "share/metainfo/io.github.tavix.Tavix.metainfo.xml"]
+        for relative in expected:
+            with self.subTest(file=relative):
+                self.assertTrue(os.path.isfile(self.path(relative)))
+        # Nothing but the programs in bin/.
+        self.assertEqual(sorted(os.listdir(self.path("bin"))),
+                         ["tavix", "tavix-cli"] if WITH_GUI else ["tavix-cli"])
+
+    def test_data_folder_holds_the_lists_samples_and_help_unchanged(self):
+        data = os.path.join(self.path("bin"), DATA_RELDIR)
+        pairs = [(f"data/BASEWRD{n}.txt", f"BASEWRD{n}.txt") for n in (1, 2, 3)]
+        pairs += [(os.path.relpath(p, ROOT), "samples/" + os.path.basename(p))
+                  for p in glob.glob(os.path.join(ROOT, "data/samples/*.txt"))]
+        if WITH_GUI:
+            pairs.append(("tavix.hlp", "tavix.hlp"))  # where the window looks for it
+        self.assertGreater(len(pairs), 5)
+        for source, installed in pairs:
+            with self.subTest(file=installed):
+                self.assertTrue(filecmp.cmp(os.path.join(ROOT, source),
+                                            os.path.join(data, installed), shallow=False))
+
+    def test_installed_cli_profiles_with_the_installed_lists(self):
+        work = os.path.join(self.tmp.name, "work")
+        os.mkdir(work)
+        data = os.path.join(self.path("bin"), DATA_RELDIR)
+        for n in (1, 2, 3):
+            with open(os.path.join(data, f"BASEWRD{n}.txt"), "rb") as src, \
+                    open(os.path.join(work, f"BASEWRD{n}.txt"), "wb") as dst:
+                dst.write(src.read())
+        sample = os.path.join(data, "samples", "carroll-alice.txt")
+        result = self.run_installed("tavix-cli", "profile", "--quiet", "--yes", "-o", "results",
+                                    sample, cwd=work)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(work, "results_tavix.txt"), "rb") as f:
+            report = f.read()
+        for part in (b"WORD LIST", b"BASEWRD1.txt", b"BASEWRD3.txt", b"Total"):
+            self.assertIn(part, report)
+
+    def test_programs_answer_version_and_help_without_a_display(self):
+        programs = ["tavix-cli"] + (["tavix"] if WITH_GUI else [])
+        for program in programs:
+            with self.subTest(program=program):
+                version = self.run_installed(program, "--version", cwd=self.home)
+                self.assertEqual(version.returncode, 0, version.stderr)
+                self.assertRegex(version.stdout.decode(), rf"^{program} \d+\.\d+\n$")
+                usage = self.run_installed(program, "--help", cwd=self.home)
+                self.assertEqual(usage.returncode, 0, usage.stderr)
+                self.assertTrue(usage.stdout.startswith(b"Usage: " + program.encode()))
+                # The manual page is the help's, with its name and version.
+                with gzip.open(self.path(f"share/man/man1/{program}.1.gz"), "rt") as f:
+                    page = f.read()
+                self.assertTrue(page.startswith(f".TH {program.upper()} 1 "), page[:80])
+                self.assertIn(f'"{version.stdout.decode().strip()}"', page.split("\n")[0])
+                self.assertIn("\\-\\-version", page)
+
+    def test_cli_manual_page_names_every_option_of_every_command(self):
+        with gzip.open(self.path("share/man/man1/tavix-cli.1.gz"), "rt") as f:
+            page = f.read()
+        for command in ("profile", "move-copy", "headwords"):
+            usage = self.run_installed("tavix-cli", command, "--help", cwd=self.home)
+            options = set()
+            for line in usage.stdout.decode().split("\n"):
+                if re.match(r"\s+-", line):
+                    options.update(re.findall(r"(?<![\w-])(--?[A-Za-z][\w-]*)", line))
+            self.assertIn("--help", options)
+            for option in options:
+                with self.subTest(command=command, option=option):
+                    escaped = re.escape(option.replace("-", "\\-"))
+                    self.assertRegex(page, rf"(?<!\\-){escaped}(?!\w|\\-)")
+
+
+if __name__ == "__main__":
+    CMAKE, BUILD, DATA_RELDIR, gui = sys.argv[1:5]
+    WITH_GUI = gui == "1"
+    del sys.argv[1:5]
+    unittest.main()
