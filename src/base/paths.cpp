@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace tavix {
@@ -45,6 +47,11 @@ std::string currentdirectory() {
   std::string dir = buf.data();
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
+}
+
+std::string changedirectory(const std::string& dir) {
+  if (::chdir(dir.c_str()) != 0) return std::strerror(errno);
+  return {};
 }
 
 std::string resolvename(const std::string& dir, const std::string& name) {

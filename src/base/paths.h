@@ -11,6 +11,10 @@ namespace tavix {
 // The current directory followed by "/".
 [[nodiscard]] std::string currentdirectory();
 
+// Makes dir the current directory. Returns "" when done, else the system's
+// reason.
+[[nodiscard]] std::string changedirectory(const std::string& dir);
+
 // Resolves dir + name the way a case-blind file system would: if dir holds
 // an entry whose name equals name without regard to ASCII letter case, returns
 // dir + that entry's name (the first in byte order if several); otherwise
