@@ -19,6 +19,11 @@ int headwordscommand(const std::vector<std::string>& args, std::ostream& out, st
 // Writes the usage error line and "Try 'tavix-cli --help'" to err; returns 2.
 int usageerror(std::ostream& err, const std::string& message);
 
+// Makes each of dirs in turn the current directory, as the options -C DIR
+// ask (so "-C a -C b" is "-C a/b"); an empty DIR changes nothing. Returns
+// the usage error message for a DIR that cannot be entered, or "".
+[[nodiscard]] std::string enterdirectories(const std::vector<std::string>& dirs);
+
 // The text of --help: the synopsis, then each command's part.
 [[nodiscard]] std::string helptext();
 [[nodiscard]] std::string profilehelp();

@@ -9,7 +9,9 @@ std::string helptext() {
          "       tavix-cli --help | --version\n"
          "\n"
          "Profiles the vocabulary of plain-text files against the graded base word lists\n"
-         "BASEWRD1.txt, BASEWRD2.txt, ... of the current directory, and edits those lists.\n" +
+         "BASEWRD1.txt, BASEWRD2.txt, ... of the current directory, and edits those lists.\n"
+         "With -C DIR a command works in DIR instead, as if started there: the lists,\n"
+         "the files it is given and the files it writes are taken from DIR.\n" +
          profilehelp() + movecopyhelp() + headwordshelp();
 }
 

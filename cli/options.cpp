@@ -40,6 +40,10 @@ std::size_t prefixmatches(const std::vector<Option>& table, const std::string& a
 
 }  // namespace
 
+Option directoryoption() {
+  return {"directory", 'C', "DIR", "work in DIR instead of the current directory"};
+}
+
 Option helpoption() { return {"help", 'h', nullptr, "show this help"}; }
 
 std::string parseoptions(const std::vector<Option>& table, const std::vector<std::string>& args,

@@ -18,6 +18,8 @@ struct Option {
   std::string help;                 // its line of --help; empty when another line names it
 };
 
+// Every command's option -C, --directory DIR, before -h, --help.
+[[nodiscard]] Option directoryoption();
 // Every command's last option: -h, --help.
 [[nodiscard]] Option helpoption();
 

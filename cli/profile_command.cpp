@@ -67,6 +67,7 @@ struct ProfileOptions {
   SortOrder sort = SortOrder::kAlpha;
   bool batch = false;
   std::string stoplist;  // empty: no stop list
+  bool stoplistgiven = false;
   bool ignoreangle = false;
   bool update = false;
   bool zero = false;
@@ -75,6 +76,7 @@ struct ProfileOptions {
   bool yes = false;
   bool no = false;
   bool quiet = false;
+  std::vector<std::string> directories;  // -C DIR, in the order given
   bool help = false;
 };
 
@@ -112,6 +114,7 @@ enum Id : std::size_t {
   kYes,
   kNo,
   kQuiet,
+  kDirectory,
   kHelp,
 };
 
@@ -137,6 +140,7 @@ std::vector<Option> profileoptions() {
       {"yes", 'y', nullptr, "answer OK to every question"},
       {"no", 0, nullptr, "answer Cancel to every question"},
       {"quiet", 'q', nullptr, "do not echo the progress log"},
+      directoryoption(),
       helpoption(),
   };
 }
@@ -161,8 +165,12 @@ std::string takeoption(std::size_t id, const std::string& value, const std::stri
       break;
     }
     case kStopList:
-      if (!fileexists(value)) return "stop-list file '" + value + "' does not exist";
+      // Checked once the folders of -C are entered.
       opts.stoplist = value;
+      opts.stoplistgiven = true;
+      break;
+    case kDirectory:
+      opts.directories.push_back(value);
       break;
     case kNoList1:
       opts.list1 = false;
@@ -216,7 +224,8 @@ std::string takeoption(std::size_t id, const std::string& value, const std::stri
   return {};
 }
 
-// Parses args into opts. Returns the usage error message, or empty.
+// Parses args into opts, then enters the folders of -C and checks the names
+// that must exist there. Returns the usage error message, or empty.
 std::string parseprofile(const std::vector<std::string>& args, ProfileOptions& opts) {
   const std::string problem = parseoptions(
       profileoptions(), args,
@@ -230,6 +239,10 @@ std::string parseprofile(const std::vector<std::string>& args, ProfileOptions& o
   if (!problem.empty()) return problem;
   if (opts.zero && !opts.update) return "option '--zero' needs '--update'";
   if (opts.yes && opts.no) return "options '--yes' and '--no' cannot be used together";
+  if (std::string entered = enterdirectories(opts.directories); !entered.empty()) return entered;
+  if (opts.stoplistgiven && !fileexists(opts.stoplist)) {
+    return "stop-list file '" + opts.stoplist + "' does not exist";
+  }
   return {};
 }
 

@@ -12,15 +12,23 @@ int runtoolcommand(const ToolCommand& command, const std::vector<std::string>& a
                    const OptionTaker& takeoption, const std::function<bool(RunState&)>& tool,
                    std::ostream& out, std::ostream& err) {
   const std::size_t helpindex = command.options.size() - 1;
+  const std::size_t directoryindex = command.options.size() - 2;
   bool help = false;
-  const std::string problem = parseoptions(
+  std::vector<std::string> directories;
+  std::string problem = parseoptions(
       command.options, args,
       [&](std::size_t index, const std::string& value, const std::string& as) {
-        if (index != helpindex) return takeoption(index, value, as);
-        help = true;
+        if (index == helpindex) {
+          help = true;
+        } else if (index == directoryindex) {
+          directories.push_back(value);
+        } else {
+          return takeoption(index, value, as);
+        }
         return std::string();
       },
       [](const std::string& operand) { return "unexpected argument '" + operand + "'"; });
+  if (problem.empty()) problem = enterdirectories(directories);
   if (!problem.empty()) return usageerror(err, problem);
   if (help) {
     out << "Usage: " << kProgramName << " " << command.name << " [OPTIONS]\n" << command.help;

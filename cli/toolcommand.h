@@ -13,19 +13,20 @@
 
 namespace tavix {
 
-// A list-tool command: its name, its options (the last one helpoption()) and
-// its part of the help.
+// A list-tool command: its name, its options (the last two
+// directoryoption() and helpoption()) and its part of the help.
 struct ToolCommand {
   const char* name;             // "move-copy"
-  std::vector<Option> options;  // ends with -h, --help
+  std::vector<Option> options;  // ends with -C, --directory and -h, --help
   std::string help;             // what the help says below the usage line
 };
 
 // The whole of a tool command: parses args by command.options (the tools
 // take options only: an operand is a usage error, "unexpected argument
-// '...'"), passing every option but -h/--help to takeoption. A usage error
-// is reported (exit status 2); with -h or --help the usage line and the help
-// go to out (0); otherwise tool runs (see runtool).
+// '...'"), passing every option but -C/--directory and -h/--help to
+// takeoption; then enters the folders of -C. A usage error is reported (exit
+// status 2); with -h or --help the usage line and the help go to out (0);
+// otherwise tool runs (see runtool).
 int runtoolcommand(const ToolCommand& command, const std::vector<std::string>& args,
                    const OptionTaker& takeoption, const std::function<bool(RunState&)>& tool,
                    std::ostream& out, std::ostream& err);

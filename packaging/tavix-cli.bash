@@ -1,14 +1,52 @@
 # bash completion for tavix-cli                                -*- shell-script -*-
 #
 # Completes the commands, each command's options, the values of --sort, the
-# list names of --from and --to (the .txt files of the current directory,
-# without ".txt") and file names. Works with and without the bash-completion
+# list names of --from and --to (the .txt files of the command's folder,
+# without ".txt"), folders after -C and --directory, and file names. Names
+# are looked for in the folder the -C options before the cursor name, as the
+# command takes them from there. Works with and without the bash-completion
 # package.
 
+# _tavix_cli_files CUR FOLDER [-d]: the files (with -d the folders) of FOLDER
+# ("" for the current one) that start with CUR.
 _tavix_cli_files() {
   compopt -o filenames 2>/dev/null
-  local IFS=$'\n'
-  COMPREPLY=($(compgen -f -- "$1"))
+  local IFS=$'\n' kind=${3:--f}
+  if [[ -n $2 ]]; then
+    COMPREPLY=($(cd -- "$2" 2>/dev/null && compgen "$kind" -- "$1"))
+  else
+    COMPREPLY=($(compgen "$kind" -- "$1"))
+  fi
+}
+
+# The folder the command works in: the DIRs of -C DIR, -CDIR, --directory DIR
+# and --directory=DIR before the cursor, each taken from the one before.
+_tavix_cli_folder() {
+  local folder= i word dir
+  for ((i = 2; i < COMP_CWORD; i++)); do
+    word=${COMP_WORDS[i]}
+    case $word in
+      --) break ;;
+      -C | --directory)
+        ((i + 1 < COMP_CWORD)) || break
+        dir=${COMP_WORDS[++i]}
+        if [[ $dir == = ]]; then
+          ((i + 1 < COMP_CWORD)) || break
+          dir=${COMP_WORDS[++i]}
+        fi ;;
+      -C?*) dir=${word#-C} ;;
+      *) continue ;;
+    esac
+    [[ $dir == \~* ]] && dir=$HOME${dir#\~}
+    if [[ -z $dir ]]; then
+      continue
+    elif [[ $dir == /* || -z $folder ]]; then
+      folder=$dir
+    else
+      folder=$folder/$dir
+    fi
+  done
+  printf '%s' "$folder"
 }
 
 _tavix_cli() {
@@ -28,12 +66,22 @@ _tavix_cli() {
     return
   fi
 
-  local command=${COMP_WORDS[1]} options
+  local command=${COMP_WORDS[1]} options folder
+  case $command in
+    profile | move-copy | headwords) ;;
+    *) return ;;
+  esac
+  folder=$(_tavix_cli_folder)
+  case $prev in
+    -C | --directory)
+      _tavix_cli_files "$cur" "$folder" -d
+      return ;;
+  esac
   case $command in
     profile)
       case $prev in
         -o | --results | --stop-list)
-          _tavix_cli_files "$cur"
+          _tavix_cli_files "$cur" "$folder"
           return ;;
         -n | --lists)
           return ;;
@@ -43,17 +91,17 @@ _tavix_cli() {
       esac
       options='-o --results -n --lists --no-list1 --no-list2 --no-list3 --no-forms
         --no-numbers --no-others --sort --batch --stop-list --ignore-angle --update --zero
-        --mark --overwrite -y --yes --no -q --quiet -h --help'
+        --mark --overwrite -y --yes --no -q --quiet -C --directory -h --help'
       # After "--" every word is a file.
       local i
       for ((i = 2; i < COMP_CWORD; i++)); do
         if [[ ${COMP_WORDS[i]} == -- ]]; then
-          _tavix_cli_files "$cur"
+          _tavix_cli_files "$cur" "$folder"
           return
         fi
       done
       if [[ $cur != -* ]]; then
-        _tavix_cli_files "$cur"
+        _tavix_cli_files "$cur" "$folder"
         return
       fi
       ;;
@@ -61,8 +109,10 @@ _tavix_cli() {
       case $prev in
         --from | --to)
           local IFS=$'\n' names=() file
-          for file in *.[tT][xX][tT]; do
-            [[ -f $file ]] && names+=("${file%.*}")
+          for file in "${folder:-.}"/*.[tT][xX][tT]; do
+            [[ -f $file ]] || continue
+            file=${file##*/}
+            names+=("${file%.*}")
           done
           COMPREPLY=($(compgen -W '${names[@]}' -- "$cur"))
           return ;;
@@ -71,13 +121,11 @@ _tavix_cli() {
       esac
       if [[ $command == move-copy ]]; then
         options='--from --to --greater --equal --less --limit --copy --headwords-only
-          --family-totals --no-append -h --help'
+          --family-totals --no-append -C --directory -h --help'
       else
-        options='--from --to -h --help'
+        options='--from --to -C --directory -h --help'
       fi
       ;;
-    *)
-      return ;;
   esac
   COMPREPLY=($(compgen -W "$options" -- "$cur"))
 } &&

@@ -381,6 +381,67 @@ std::string manywords(const std::string& extra) {
 
 // The highest node numbers go to tree.dvp. Repeating the last ten words reads
 // six of them back; a sort by frequency moves records through the file.
+TEST(ProfileCli, DirectoryOptionRunsAsIfStartedThere) {
+  // Every spelling writes in work/ what a run started there writes; the
+  // stop list, the texts and the results name are all taken from work/.
+  const std::vector<std::vector<std::string>> spellings = {
+      {"-C", "work"},
+      {"-Cwork"},
+      {"--directory", "{DIR}work"},
+      {"-C", ".", "--dir=work"},  // one after the other, shortened
+      {"-C", "", "-C", "work"},   // an empty DIR changes nothing
+  };
+  for (const auto& spelling : spellings) {
+    SCOPED_TRACE(spelling.back());
+    TempDir dir;
+    fs::create_directory(dir.path() + "work");
+    for (const auto& e : fs::directory_iterator(kFixtures)) {
+      if (e.is_regular_file()) fs::copy_file(e.path(), dir.path() + "work/" + e.path().filename().string());
+    }
+    std::vector<std::string> args = {"profile", "-q", "-o", "out", "--stop-list", "stop.txt"};
+    args.insert(args.end(), kTwoTexts.begin(), kTwoTexts.end());
+    for (const std::string& word : spelling) args.push_back(replaceall(word, "{DIR}", dir.path()));
+    const CliResult r = runcli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(samefile(kFixtures + "expected/stop_list/out_tavix.txt",
+                         dir.path() + "work/out_tavix.txt", dir.path() + "work/"));
+    EXPECT_EQ(listing(dir), std::set<std::string>{"work"});
+    EXPECT_FALSE(dir.exists("work/temp$$$.dvp"));
+    EXPECT_FALSE(dir.exists("work/tree.dvp"));
+  }
+}
+
+TEST(ProfileCli, DirectoryOptionErrorsTouchNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"-C", "missing"}, "cannot change to directory 'missing': No such file or directory"},
+      {{"-C", "text1.txt"}, "cannot change to directory 'text1.txt': Not a directory"},
+      {{"--directory"}, "option '--directory' needs a value"},
+      // The stop list is looked for in DIR, wherever -C stands.
+      {{"--stop-list", "stop.txt", "-C", "empty"}, "stop-list file 'stop.txt' does not exist"},
+      {{"-C", "empty", "--stop-list", "stop.txt", "--help"},
+       "stop-list file 'stop.txt' does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    copyinputs(dir);
+    fs::create_directory(dir.path() + "empty");
+    const auto before = listing(dir);
+    std::vector<std::string> args = {"profile", "-o", "out", "text1.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = runcli(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("tavix-cli: ") + c.message +
+                         "\nTry 'tavix-cli --help' for more information.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(listing(dir), before);
+    EXPECT_TRUE(fs::is_empty(dir.path() + "empty"));
+  }
+}
+
 TEST(ProfileCli, ManyWordsOverflowToTheDisk) {
   const struct {
     const char* expected;

@@ -82,6 +82,21 @@ TEST(HeadwordsCommand, AppendsTheHeadwords) {
   EXPECT_EQ(dir.read("heads.txt"), crlf({"ABLE", "BACK"}));
 }
 
+TEST(ToolCommands, DirectoryOptionWorksThere) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "lists");
+  dir.write("lists/BASEWRD1.txt", kList);
+  dir.write("lists/BASEWRD4.txt", crlf({"OLD"}));
+  Outcome o = runcli("move-copy --copy -C lists --limit 3");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, " Wrote 1 families out of 2 to file " + dir.path() + "lists/basewrd4.txt\n \n");
+  EXPECT_EQ(dir.read("lists/BASEWRD4.txt"), crlf({"OLD", "ABLE 3", "\tABLY 0"}));
+  o = runcli("headwords --directory=lists --to heads");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(dir.read("lists/heads.txt"), crlf({"ABLE", "BACK"}));
+  EXPECT_FALSE(dir.exists("heads.txt"));
+}
+
 TEST(ToolCommands, ExitOneWhenTheToolCannotDoItsWork) {
   struct Case {
     std::string args;
@@ -129,6 +144,9 @@ TEST(ToolCommands, UsageErrorsTouchNothing) {
       {"move-copy --copy=yes", "option '--copy' takes no value"},
       {"headwords list", "unexpected argument 'list'"},
       {"headwords --to", "option '--to' needs a value"},
+      {"move-copy -C missing", "cannot change to directory 'missing': No such file or directory"},
+      {"headwords --directory basewrd1.txt",
+       "cannot change to directory 'basewrd1.txt': Not a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

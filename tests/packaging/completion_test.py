@@ -75,6 +75,7 @@ class CompletionTest(unittest.TestCase):
     def test_values_after_options(self):
         self.touch("BASEWRD1.txt", "basewrd4.TXT", "notes.md", "results.txt", "-odd.txt")
         os.mkdir(os.path.join(self.dir, "samples"))
+        self.touch("samples/list.txt", "samples/story.dos")
         sorts = re.search(r"--sort \S+\s+.*?(\w+(?:\|\w+)+)", help_of("profile")).group(1)
         rows = [
             (["profile", "--sort", ""], sorts.split("|")),
@@ -90,6 +91,14 @@ class CompletionTest(unittest.TestCase):
             (["headwords", "--to", "B"], ["BASEWRD1"]),
             (["move-copy", "--limit", ""], []),
             (["no-such-command", ""], []),
+            # Folders after -C; names and files from the folder -C names.
+            (["profile", "-C", ""], ["samples"]),
+            (["headwords", "--directory", "=", "s"], ["samples"]),
+            (["move-copy", "-C", "samples", "--from", ""], ["list"]),
+            (["headwords", "-Csamples", "--to", "l"], ["list"]),
+            (["profile", "--directory", "=", "samples", "s"], ["story.dos"]),
+            (["profile", "-C", "samples", "-C", "..", "--stop-list", "n"], ["notes.md"]),
+            (["profile", "-C", "nowhere", "-o", ""], []),
         ]
         for words, expected in rows:
             with self.subTest(words=words):
