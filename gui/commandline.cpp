@@ -11,9 +11,20 @@ int answerinfooption(const QStringList& arguments, std::ostream& out, std::ostre
   // "-style" is one option of Qt's, not the letters s, t, y, l, e.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(QCoreApplication::translate(
-      "tavix", "Opens the window of Tavix, the vocabulary profiler. It profiles plain-text files\n"
-               "against the graded base word lists BASEWRD1.txt, BASEWRD2.txt, ... of the\n"
-               "current directory, writes the results file, and edits the lists."));
+      "tavix",
+      "Opens the window of Tavix, the vocabulary profiler. It profiles plain-text files\n"
+      "against the graded base word lists BASEWRD1.txt, BASEWRD2.txt, ... of its work\n"
+      "folder, writes the results file, and edits the lists.\n"
+      "\n"
+      "The work folder is DIR when it is given; else the current directory when it\n"
+      "holds BASEWRD1.txt; else the folder last chosen with File > Work Folder; else\n"
+      "the folder tavix in $XDG_DATA_HOME (~/.local/share/tavix), which the first\n"
+      "start makes and fills with the starter lists. Scratch files and results files\n"
+      "named without a folder go to the work folder too."));
+  parser.addPositionalArgument(
+      QStringLiteral("DIR"),
+      QCoreApplication::translate("tavix", "The work folder (default: see above)."),
+      QStringLiteral("[DIR]"));
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QCoreApplication::translate("tavix", "Show this help and exit."));
   const QCommandLineOption version(
@@ -30,7 +41,7 @@ int answerinfooption(const QStringList& arguments, std::ostream& out, std::ostre
     // there is no application object yet); the program's name is fixed.
     QString body = parser.helpText();
     body.remove(0, body.indexOf(QLatin1Char('\n')) + 1);
-    text = QStringLiteral("Usage: tavix [OPTIONS] [QT OPTIONS]\n\n") + body +
+    text = QStringLiteral("Usage: tavix [OPTIONS] [QT OPTIONS] [DIR]\n\n") + body +
            QCoreApplication::translate(
                "tavix", "\nQt's standard options, such as -style NAME or -platform NAME, are\n"
                         "passed on to Qt.\n");

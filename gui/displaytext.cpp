@@ -57,6 +57,11 @@ QString displaytext(std::string_view bytes) {
   return text;
 }
 
+QString displayfolder(std::string_view folder) {
+  if (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  return displaytext(folder);
+}
+
 std::string localname(const QString& name) { return name.toLocal8Bit().toStdString(); }
 
 }  // namespace tavix

@@ -22,6 +22,10 @@ namespace tavix {
 // string always stays one line of a text box.
 [[nodiscard]] QString displaytext(std::string_view bytes);
 
+// A folder name ending with "/" as displaytext shows it, without the "/"
+// (the root stays "/").
+[[nodiscard]] QString displayfolder(std::string_view folder);
+
 // A name the user typed or chose, as the bytes the core passes to the file
 // system (local 8-bit, UTF-8 on Linux).
 [[nodiscard]] std::string localname(const QString& name);

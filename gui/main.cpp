@@ -1,6 +1,7 @@
 // tavix: the window of the vocabulary profiler.
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
 #include <exception>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "commandline.h"
 #include "displaytext.h"
 #include "mainscreen.h"
+#include "workstart.h"
 
 int main(int argc, char** argv) {
   QStringList arguments;
@@ -20,13 +22,23 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavix"));
   QApplication::setApplicationVersion(QStringLiteral(TAVIX_VERSION));
+  // ~/.config/tavix/tavix.conf
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavix"),
+                     QStringLiteral("tavix"));
+  const tavix::WindowStart start = tavix::startworkfolder(
+      QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), &settings, std::cerr);
+  if (start.status >= 0) return start.status;
+
   std::unique_ptr<Tmain_screen> window;
   try {
-    window = std::make_unique<Tmain_screen>();
+    window = std::make_unique<Tmain_screen>(&settings);
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, QStringLiteral("Tavix"), tavix::displaytext(error.what()));
     return 1;
   }
   window->show();
+  if (!start.notice.isEmpty()) {
+    QMessageBox::warning(window.get(), QStringLiteral("Tavix"), start.notice);
+  }
   return QApplication::exec();
 }

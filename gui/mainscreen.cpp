@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,6 +30,7 @@
 #include <functional>
 #include <utility>
 
+#include "base/paths.h"
 #include "base/textutil.h"
 #include "displaytext.h"
 #include "headworddialog.h"
@@ -36,6 +40,7 @@
 #include "run/rundriver.h"
 #include "scan/stoplist.h"
 #include "store/nodestore.h"
+#include "workstart.h"
 
 using tavix::Box;
 
@@ -65,6 +70,11 @@ constexpr qint64 kPaintInterval = 100;
 
 constexpr std::size_t boxindex(Box box) { return static_cast<std::size_t>(box); }
 
+// What the window keeps in its settings, besides the work folder.
+constexpr char kSizeKey[] = "Window/Size";
+// The folders of the Open, Save and Stop List dialogs, by FileDialog.
+constexpr const char* kDialogFolderKeys[] = {"Dialogs/Open", "Dialogs/Save", "Dialogs/StopList"};
+
 }  // namespace
 
 template <typename Command>
@@ -80,17 +90,29 @@ void Tmain_screen::runcommand(Command&& command) {
   }
 }
 
-Tmain_screen::Tmain_screen(QWidget* parent) : QMainWindow(parent), rs_(*this) {
+Tmain_screen::Tmain_screen(QSettings* settings, QWidget* parent)
+    : QMainWindow(parent), rs_(*this), settings_(settings) {
   createcontrols();
   createmenu();
   placecontrols();
   connectcontrols();
   setWindowTitle(tr("Tavix"));
-  // 736 x 438, or what the controls need in the fonts at hand.
-  resize(QSize(736, 438).expandedTo(minimumSizeHint()));
+  // 736 x 438 or the size of the last session, but what the controls need
+  // in the fonts at hand and no more than the screen.
+  QSize size(736, 438);
+  if (settings_ != nullptr) {
+    const QSize last = settings_->value(QLatin1String(kSizeKey)).toSize();
+    if (last.isValid()) size = last;
+    for (std::size_t i = 0; i < dialogfolders_.size(); ++i) {
+      dialogfolders_[i] = settings_->value(QLatin1String(kDialogFolderKeys[i])).toString();
+    }
+  }
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+  resize(size.expandedTo(minimumSizeHint()));
   centre();
   // Initialise: the program directory and the number of base lists.
   tavix::programstart(rs_);
+  showworkfolder();
 }
 
 Tmain_screen::~Tmain_screen() = default;
@@ -181,8 +203,14 @@ void Tmain_screen::createcontrols() {
 
   StatusBar1 = new QLabel(tr("Version 1.32H"), this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  WorkFolderPanel = new QLabel(this);
+  WorkFolderPanel->setObjectName(QStringLiteral("WorkFolderPanel"));
+  // A long folder name must not widen the window; the tool tip shows it whole.
+  WorkFolderPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  WorkFolderPanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   statusBar()->setSizeGripEnabled(true);
-  statusBar()->addWidget(StatusBar1, 1);
+  statusBar()->addWidget(WorkFolderPanel, 1);
+  statusBar()->addPermanentWidget(StatusBar1);
 }
 
 void Tmain_screen::createmenu() {
@@ -197,6 +225,7 @@ void Tmain_screen::createmenu() {
   };
   Open1 = item(File1, "Open1", tr("&Open"));
   Save1 = item(File1, "Save1", tr("&Save"));
+  WorkFolder1 = item(File1, "WorkFolder1", tr("&Work Folder..."));
   MakeNewBaseList1 = item(File1, "MakeNewBaseList1", tr("Move/Copy Basewords"));
   MakeHeadWordList1 = item(File1, "MakeHeadWordList1", tr("Make Head Word List"));
   Exit1 = item(File1, "Exit1", tr("&Exit"));
@@ -274,6 +303,7 @@ void Tmain_screen::connectcontrols() {
   connect(Ignore_Angle, &QCheckBox::clicked, this, &Tmain_screen::Ignore_AngleClick);
   connect(Open1, &QAction::triggered, this, &Tmain_screen::Open1Click);
   connect(Save1, &QAction::triggered, this, &Tmain_screen::Save1Click);
+  connect(WorkFolder1, &QAction::triggered, this, &Tmain_screen::WorkFolder1Click);
   connect(MakeNewBaseList1, &QAction::triggered, this, &Tmain_screen::MakeNewBaseList1Click);
   connect(MakeHeadWordList1, &QAction::triggered, this, &Tmain_screen::MakeHeadWordList1Click);
   connect(Exit1, &QAction::triggered, this, &Tmain_screen::Exit1Click);
@@ -374,15 +404,20 @@ void Tmain_screen::Process_filesClick() {
 }
 
 void Tmain_screen::Open1Click() {
-  const QStringList names = choosefiles(FileDialog::kOpen);
+  const QStringList names = askfiles(FileDialog::kOpen);
   for (auto it = names.crbegin(); it != names.crend(); ++it) appendfileline(*it);
 }
 
 void Tmain_screen::Save1Click() {
-  const QStringList names = choosefiles(FileDialog::kSave);
+  const QStringList names = askfiles(FileDialog::kSave);
   if (names.isEmpty()) return;
   const std::string chosen = tavix::localname(names.front());
   runcommand([this, &chosen] { tavix::chooseresultsfile(rs_, chosen); });
+}
+
+void Tmain_screen::WorkFolder1Click() {
+  const QString folder = choosefolder(tavix::displayfolder(rs_.settings.progdir));
+  if (!folder.isEmpty()) changeworkfolder(folder);
 }
 
 void Tmain_screen::MakeNewBaseList1Click() {
@@ -476,7 +511,7 @@ void Tmain_screen::UseStopListClick() {
     tavix::discardstoplist(rs_.stoplist);
     return;
   }
-  const QStringList names = choosefiles(FileDialog::kStop);
+  const QStringList names = askfiles(FileDialog::kStop);
   if (names.isEmpty()) {
     setbox(UseStopList, false);
     return;
@@ -490,7 +525,7 @@ void Tmain_screen::UseStopListClick() {
 
 // --- Dialogs and errors ---
 
-QStringList Tmain_screen::choosefiles(FileDialog which) {
+QStringList Tmain_screen::choosefiles(FileDialog which, const QString& folder) {
   QString caption;
   QString filter;
   switch (which) {
@@ -507,7 +542,7 @@ QStringList Tmain_screen::choosefiles(FileDialog which) {
       filter = tr("Stop Files (*.txt);;All files (*)");
       break;
   }
-  QFileDialog dialog(this, caption, tavix::displaytext(rs_.settings.progdir), filter);
+  QFileDialog dialog(this, caption, folder, filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // The results file and the stop list may be named before they exist;
@@ -517,6 +552,16 @@ QStringList Tmain_screen::choosefiles(FileDialog which) {
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
+}
+
+QString Tmain_screen::choosefolder(const QString& folder) {
+  QFileDialog dialog(this, tr("Work Folder"), folder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
 }
 
 bool Tmain_screen::askuser(const QString& text, bool withcancel) {
@@ -549,10 +594,51 @@ void Tmain_screen::closeEvent(QCloseEvent* event) {
     return;
   }
   if (helpwindow_ != nullptr) helpwindow_->close();
+  if (settings_ != nullptr) {
+    settings_->setValue(QLatin1String(kSizeKey), isMaximized() || isFullScreen()
+                                                     ? normalGeometry().size()
+                                                     : size());
+  }
   QMainWindow::closeEvent(event);
 }
 
 // --- Helpers ---
+
+QStringList Tmain_screen::askfiles(FileDialog which) {
+  const auto index = static_cast<std::size_t>(which);
+  QString folder = dialogfolders_[index];
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = tavix::displayfolder(rs_.settings.progdir);
+  const QStringList names = choosefiles(which, folder);
+  if (!names.isEmpty()) {
+    dialogfolders_[index] = QFileInfo(names.front()).absolutePath();
+    if (settings_ != nullptr) {
+      settings_->setValue(QLatin1String(kDialogFolderKeys[index]), dialogfolders_[index]);
+    }
+  }
+  return names;
+}
+
+void Tmain_screen::changeworkfolder(const QString& folder) {
+  const QString absolute = QFileInfo(folder).absoluteFilePath();
+  if (const std::string reason = tavix::changedirectory(tavix::localname(folder));
+      !reason.empty()) {
+    showerror(tr("Cannot work in the folder %1: %2").arg(folder, tavix::displaytext(reason)));
+    return;
+  }
+  rs_.settings.progdir = tavix::currentdirectory();
+  showworkfolder();
+  dialogfolders_.fill(QString());
+  if (settings_ != nullptr) {
+    settings_->setValue(QLatin1String(tavix::kWorkFolderKey), absolute);
+    for (const char* key : kDialogFolderKeys) settings_->remove(QLatin1String(key));
+  }
+}
+
+void Tmain_screen::showworkfolder() {
+  const QString folder = tavix::displayfolder(rs_.settings.progdir);
+  WorkFolderPanel->setText(tr("Work folder: %1").arg(folder));
+  WorkFolderPanel->setToolTip(folder);
+}
 
 void Tmain_screen::handleerror(const std::exception& error) {
   showerror(tavix::displaytext(error.what()));

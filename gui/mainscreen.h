@@ -7,6 +7,7 @@
 #define TAVIX_GUI_MAINSCREEN_H_
 
 #include <QElapsedTimer>
+#include <QSize>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -25,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSettings;
 class THelpWindow;
 
 class Tmain_screen : public QMainWindow, public tavix::Screen {
@@ -32,8 +34,12 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
 
  public:
   // Builds the window in its start state and starts the program: progdir is
-  // the current directory, numlists 3. Throws what programstart throws.
-  explicit Tmain_screen(QWidget* parent = nullptr);
+  // the current directory (the work folder), numlists 3. settings, when not
+  // null, keep the window's size, the folders the file dialogs were last
+  // used in and the work folder chosen with File > Work Folder from one
+  // session to the next; the option boxes always start as they are.
+  // Throws what programstart throws.
+  explicit Tmain_screen(QSettings* settings = nullptr, QWidget* parent = nullptr);
   ~Tmain_screen() override;
 
   tavix::RunState& runstate() { return rs_; }
@@ -56,6 +62,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void Process_filesClick();
   void Open1Click();
   void Save1Click();
+  void WorkFolder1Click();
   void MakeNewBaseList1Click();
   void MakeHeadWordList1Click();
   void Exit1Click();
@@ -72,9 +79,12 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // The three file dialogs of the window.
   enum class FileDialog { kOpen, kSave, kStop };
 
-  // Shows a file dialog, started in progdir; returns the chosen names
+  // Shows a file dialog, started in folder; returns the chosen names
   // (several only for kOpen), empty when it was cancelled.
-  virtual QStringList choosefiles(FileDialog which);
+  virtual QStringList choosefiles(FileDialog which, const QString& folder);
+  // Shows a folder dialog started in folder; returns the folder chosen,
+  // empty when it was cancelled.
+  virtual QString choosefolder(const QString& folder);
   // A message box of the confirmation kind (question icon) with OK, and
   // Cancel when withcancel. Returns true when OK was pressed; Cancel and
   // closing the box give false.
@@ -92,6 +102,16 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void placecontrols();
   void connectcontrols();
   void centre();
+
+  // The file dialog which, started in the folder it was last used in (else
+  // in progdir); the folder of what is chosen is remembered.
+  QStringList askfiles(FileDialog which);
+  // Makes folder the work folder: the current directory and progdir. The
+  // dialogs start there again. Shows an error and changes nothing when the
+  // folder cannot be entered.
+  void changeworkfolder(const QString& folder);
+  // Shows progdir in the status bar.
+  void showworkfolder();
 
   // Runs a command of the core; a file error (or any other error of the
   // command) goes to the error handler, the fatal node error to fatalstop.
@@ -113,6 +133,10 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   std::vector<std::string> progresslines_;
   bool running_ = false;
   QElapsedTimer lastpaint_;
+  // Where the window keeps what it remembers; null for nowhere.
+  QSettings* settings_;
+  // The folders the three file dialogs were last used in; empty for progdir.
+  std::array<QString, 3> dialogfolders_;
   // The help file last asked for.
   QString helpfile_;
   QPointer<THelpWindow> helpwindow_;
@@ -144,12 +168,14 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QCheckBox* Overwrite;
   QCheckBox* Ignore_Angle;
   QLabel* StatusBar1;
+  QLabel* WorkFolderPanel;
   // The option boxes by tavix::Box.
   std::array<QCheckBox*, 16> boxes_{};
 
   // Menu MainMenu1.
   QAction* Open1;
   QAction* Save1;
+  QAction* WorkFolder1;
   QAction* MakeNewBaseList1;
   QAction* MakeHeadWordList1;
   QAction* Exit1;

@@ -119,7 +119,7 @@ TEST_F(WorkFolderTest, FirstStartFillsTheUserFolderAndLaterStartsKeepTheUsersLis
   ASSERT_EQ(::stat(w.folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-  // An update run rewrote list 1 under a lower-case name; the user deleted list 3.
+  // The user rewrote list 1 under a lower-case name and deleted list 3.
   fs::rename(w.folder + "BASEWRD1.txt", w.folder + "basewrd1.txt");
   dir.write("home/.local/share/tavix/basewrd1.txt", "EDITED\r\n");
   fs::remove(w.folder + "BASEWRD3.txt");

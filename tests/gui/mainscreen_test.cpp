@@ -104,7 +104,7 @@ TEST_F(MainScreenTest, MenuHasItsItemsWithAccessKeys) {
   EXPECT_EQ(file->title(), "&File");
   QStringList items;
   for (const QAction* a : file->actions()) items << a->objectName() + "=" + a->text();
-  EXPECT_EQ(items, QStringList({"Open1=&Open", "Save1=&Save",
+  EXPECT_EQ(items, QStringList({"Open1=&Open", "Save1=&Save", "WorkFolder1=&Work Folder...",
                                 "MakeNewBaseList1=Move/Copy Basewords",
                                 "MakeHeadWordList1=Make Head Word List", "Exit1=&Exit"}));
   // Help stands in the menu bar itself.

@@ -34,12 +34,21 @@ std::vector<std::string> TestWindow::filelines() const {
 
 void TestWindow::setfiletext(const QString& text) { textbox("ListFiles")->setPlainText(text); }
 
-QStringList TestWindow::choosefiles(FileDialog which) {
+QStringList TestWindow::choosefiles(FileDialog which, const QString& folder) {
   dialogs.push_back(which);
+  dialogfolders.push_back(folder);
   if (chosen.empty()) return {};
   QStringList names = chosen.front();
   chosen.pop_front();
   return names;
+}
+
+QString TestWindow::choosefolder(const QString& folder) {
+  dialogfolders.push_back(folder);
+  if (chosenfolders.empty()) return {};
+  QString name = chosenfolders.front();
+  chosenfolders.pop_front();
+  return name;
 }
 
 bool TestWindow::askuser(const QString& text, bool withcancel) {

@@ -24,8 +24,12 @@ class TestWindow final : public Tmain_screen {
  public:
   using Tmain_screen::FileDialog;
 
+  using Tmain_screen::Tmain_screen;
+
   std::deque<QStringList> chosen;       // next file dialogs' choices; empty = cancelled
   std::vector<FileDialog> dialogs;      // the file dialogs shown
+  std::vector<QString> dialogfolders;   // the folders they started in
+  std::deque<QString> chosenfolders;    // next folder dialogs' choices; empty = cancelled
   std::deque<bool> answers;             // next message boxes' answers (OK when empty)
   std::vector<QString> asked;           // texts of the message boxes shown
   std::vector<QString> errors;          // texts the error handler showed
@@ -43,7 +47,8 @@ class TestWindow final : public Tmain_screen {
   void setfiletext(const QString& text);
 
  protected:
-  QStringList choosefiles(FileDialog which) override;
+  QStringList choosefiles(FileDialog which, const QString& folder) override;
+  QString choosefolder(const QString& folder) override;
   bool askuser(const QString& text, bool withcancel) override;
   void showerror(const QString& text) override;
   void fatalstop(const QString& text) override;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The installed tree: cmake --install into a fresh DESTDIR holds every file a
 desktop system expects where it expects it, and the installed programs run
-there with the installed starter lists, with HOME an empty folder.
+there with the installed starter lists, with HOME an empty folder: the
+window's first start makes its work folder there, tavix-cli runs in it, and
+a later start keeps the lists the user changed.
 
     install_test.py CMAKE BUILD_DIR DATA_RELDIR WITH_GUI(0|1)
 """
@@ -14,6 +16,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -40,13 +43,36 @@ class InstallTest(unittest.TestCase):
     def path(self, relative):
         return os.path.join(self.usr, relative)
 
-    def run_installed(self, program, *args, cwd):
-        # A desktop session's start: no display, an empty home.
+    def session(self, home):
+        # A desktop session's start: no display, home an empty folder.
         env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        env["HOME"] = self.home
-        return subprocess.run([self.path("bin/" + program), *args], cwd=cwd, env=env,
-                              capture_output=True)
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")
+               and not k.startswith("XDG_")}
+        env["HOME"] = home
+        return env
+
+    def run_installed(self, program, *args, cwd, home=None):
+        return subprocess.run([self.path("bin/" + program), *args], cwd=cwd,
+                              env=self.session(home or self.home), capture_output=True)
+
+    def start_window(self, home):
+        """Starts the installed window from the menu (in home, with Qt's
+        offscreen platform for a screen), waits until it has entered its work
+        folder, ends it, and returns that folder."""
+        env = dict(self.session(home), QT_QPA_PLATFORM="offscreen")
+        window = subprocess.Popen([self.path("bin/tavix")], cwd=home, env=env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            deadline = time.monotonic() + 120  # against a hang only
+            while os.readlink(f"/proc/{window.pid}/cwd") == home:
+                if window.poll() is not None:
+                    self.fail("the window ended: " + window.stderr.read().decode())
+                self.assertLess(time.monotonic(), deadline, "the window never left its start folder")
+                time.sleep(0.05)
+            return os.readlink(f"/proc/{window.pid}/cwd")
+        finally:
+            window.terminate()
+            window.communicate()
 
     def test_every_file_is_in_its_place(self):
         expected = ["bin/tavix-cli", "share/man/man1/tavix-cli.1.gz",
@@ -93,6 +119,39 @@ class InstallTest(unittest.TestCase):
             report = f.read()
         for part in (b"WORD LIST", b"BASEWRD1.txt", b"BASEWRD3.txt", b"Total"):
             self.assertIn(part, report)
+
+    def test_first_start_makes_the_work_folder_and_a_later_start_keeps_the_lists(self):
+        if not WITH_GUI or not os.path.isdir("/proc/self/cwd"):
+            self.skipTest("no window, or no /proc to see its folder")
+        home = tempfile.mkdtemp(dir=self.tmp.name)
+        data = os.path.join(self.path("bin"), DATA_RELDIR)
+        folder = self.start_window(home)
+        self.assertEqual(folder, os.path.join(home, ".local", "share", "tavix"))
+        lists = [f"BASEWRD{n}.txt" for n in (1, 2, 3)]
+        self.assertEqual(sorted(os.listdir(folder)), lists)
+        for name in lists:
+            self.assertTrue(filecmp.cmp(os.path.join(data, name), os.path.join(folder, name),
+                                        shallow=False), name)
+
+        # A run there, one that rewrites the lists with its counts.
+        sample = os.path.join(data, "samples", "carroll-alice.txt")
+        result = self.run_installed("tavix-cli", "profile", "-q", "-y", "--update",
+                                    "-C", folder, "-o", "results", sample, cwd=home, home=home)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(folder, "results_tavix.txt"), "rb") as f:
+            self.assertIn(b"BASEWRD3.txt", f.read())
+        changed = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name), "rb") as f:
+                changed[name] = f.read()
+        with open(os.path.join(data, "BASEWRD1.txt"), "rb") as f:
+            self.assertNotIn(f.read(), changed.values())  # the run's counts are in list 1
+
+        self.assertEqual(self.start_window(home), folder)
+        self.assertEqual(sorted(os.listdir(folder)), sorted(changed))
+        for name, content in changed.items():
+            with open(os.path.join(folder, name), "rb") as f:
+                self.assertTrue(f.read() == content, name + " changed")
 
     def test_programs_answer_version_and_help_without_a_display(self):
         programs = ["tavix-cli"] + (["tavix"] if WITH_GUI else [])
