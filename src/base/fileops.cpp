@@ -139,6 +139,19 @@ void renamefile(const std::string& from, const std::string& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) throwfileerror("rename", from);
 }
 
+bool linknew(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  if (errno == EEXIST) return false;
+  throwfileerror("create", to);
+}
+
+void makefolder(const std::string& name, mode_t mode) {
+  if (::mkdir(name.c_str(), mode) == 0) return;
+  struct stat st {};
+  if (errno == EEXIST && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  throwfileerror("create", name);
+}
+
 void copypermissions(int fd, const std::string& file, const std::string& model) {
   struct stat st {};
   if (::stat(model.c_str(), &st) != 0) return;

@@ -67,6 +67,14 @@ void discardfile(const std::string& name) noexcept;
 // Renames from to to, replacing to in one step.
 void renamefile(const std::string& from, const std::string& to);
 
+// Gives the file from the second name to (a hard link) in one step. Returns
+// false, and does nothing, when to exists.
+[[nodiscard]] bool linknew(const std::string& from, const std::string& to);
+
+// Makes the folder name with the permission bits mode (less the umask); a
+// folder that is there is no error.
+void makefolder(const std::string& name, mode_t mode);
+
 // Gives file the permission bits of model when model exists.
 void copypermissions(int fd, const std::string& file, const std::string& model);
 

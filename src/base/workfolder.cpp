@@ -29,7 +29,15 @@ bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 // Returns false when to existed.
 bool copynew(const std::string& from, const std::string& to) {
   std::string temp = std::string(folderpart(to)) + "." + std::string(filenamepart(to)) + ".XXXXXX";
-  const int in = openfile(from, O_RDONLY, "open");
+  // Closes what is still open after a failure, quietly: the first error is the one told.
+  auto quietclose = [](int& fd, const std::string& name) noexcept {
+    try {
+      if (fd >= 0) closefile(fd, name);
+    } catch (...) {
+    }
+    fd = -1;
+  };
+  int in = openfile(from, O_RDONLY, "open");
   int out = -1;
   try {
     out = createunique(temp);
@@ -38,27 +46,25 @@ bool copynew(const std::string& from, const std::string& to) {
     while (const std::size_t got = readsome(in, buf, sizeof buf, from)) {
       writeall(out, buf, got, temp);
     }
-    ::close(in);
+    quietclose(in, from);  // read to the end: nothing left to lose
   } catch (...) {
-    ::close(in);
-    if (out >= 0) ::close(out);
+    quietclose(in, from);
+    quietclose(out, temp);
     discardfile(temp);
     throw;
   }
   try {
     closefile(out, temp);
-    if (::link(temp.c_str(), to.c_str()) == 0) {
-      discardfile(temp);
-      return true;
+    bool made;
+    try {
+      made = linknew(temp, to);
+    } catch (const FileError&) {
+      // A file system without links: a rename, after a look for the name.
+      made = !fileexists(to);
+      if (made) renamefile(temp, to);
     }
-    // EEXIST: the name was taken meanwhile. A file system without hard links
-    // gets a rename, checked first.
-    if (errno == EEXIST || fileexists(to)) {
-      discardfile(temp);
-      return false;
-    }
-    renamefile(temp, to);
-    return true;
+    discardfile(temp);
+    return made;
   } catch (...) {
     discardfile(temp);
     throw;
@@ -100,14 +106,16 @@ bool isfolder(const std::string& name) {
 std::string makefolders(const std::string& folder) {
   if (isfolder(folder)) return {};
   // Each folder from the top down; the ones that are there are passed.
-  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    const std::string part = folder.substr(0, end);
-    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      return std::strerror(errno);
+  try {
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+      const std::string part = folder.substr(0, end);
+      if (!part.empty() && !isfolder(part)) makefolder(part, 0700);
+      if (end == std::string::npos) break;
     }
-    if (end == std::string::npos) break;
+  } catch (const FileError& error) {
+    return error.reason();
   }
-  return isfolder(folder) ? std::string() : notfolderreason(folder);
+  return {};
 }
 
 void copystarterlists(const std::string& starters, const std::string& folder,

@@ -70,5 +70,22 @@ TEST(FileOps, FailuresNameTheOperationAndTheFile) {
   EXPECT_TRUE(dir.exists("folder"));
 }
 
+TEST(FileOps, LinkNewNeverReplacesAndMakeFolderKeepsWhatIsThere) {
+  TempDir dir;
+  dir.write("from", "new");
+  EXPECT_TRUE(linknew(dir.path() + "from", dir.path() + "to"));
+  EXPECT_EQ(dir.read("to"), "new");
+  dir.write("mine", "mine");
+  EXPECT_FALSE(linknew(dir.path() + "from", dir.path() + "mine"));
+  EXPECT_EQ(dir.read("mine"), "mine");
+
+  makefolder(dir.path() + "folder", 0700);
+  dir.write("folder/kept", "kept");
+  makefolder(dir.path() + "folder", 0700);
+  EXPECT_EQ(dir.read("folder/kept"), "kept");
+  EXPECT_THROW(makefolder(dir.path() + "mine", 0700), FileError);
+  EXPECT_THROW(makefolder(dir.path() + "none/folder", 0700), FileError);
+}
+
 }  // namespace
 }  // namespace tavix
