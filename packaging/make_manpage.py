@@ -73,11 +73,16 @@ def is_option(line):
     return bool(re.match(r"\s+-", line))
 
 
+def is_argument(line):
+    """An indented "NAME  description" line, as under "Arguments:"."""
+    return bool(re.match(r"\s+[A-Z][A-Z_]*(\.\.\.)?\s{2,}\S", line))
+
+
 def render(paragraph):
     """Roff for one paragraph: its text lines and its options, in order."""
     items = []  # ["text", words] or ["option", term, description]
     for line in paragraph:
-        if is_option(line):
+        if is_option(line) or is_argument(line):
             parts = re.split(r"\s{2,}", line.strip(), maxsplit=1)
             items.append(["option", parts[0], parts[1] if len(parts) > 1 else ""])
         elif re.fullmatch(r"\w+( \w+){0,2}:", line):
