@@ -52,7 +52,7 @@ void THelpWindow::showtopic(const QString& helpfile, const QString& topic) {
   if (path.isEmpty()) {
     browser_->setSource(QUrl());
     browser_->setHtml(tr("<h3>Help is not available</h3><p>The help file <b>%1</b> was not "
-                         "found in the current directory, beside the program or in its data "
+                         "found in the work folder, beside the program or in its data "
                          "folder.</p>")
                           .arg(helpfile.toHtmlEscaped()));
     return;

@@ -15,7 +15,7 @@ class THelpWindow final : public QDialog {
   explicit THelpWindow(QWidget* parent = nullptr);
 
   // Where the help file of the bare name helpfile is found: in the current
-  // directory, else beside the executable (the build tree), else in the
+  // directory (the window's work folder), else beside the executable (the build tree), else in the
   // installed data folder share/tavix beside the executable's bin folder
   // (however the install prefix was moved). Empty when it is in none.
   [[nodiscard]] static QString findhelpfile(const QString& helpfile);
