@@ -6,6 +6,7 @@
 #include "baselists/loader.h"
 #include "baselists/update.h"
 #include "marking/marktexts.h"
+#include "results/profiledata.h"
 #include "results/report.h"
 #include "results/sort.h"
 
@@ -17,6 +18,26 @@ std::vector<std::string> listedfiles(const Screen& screen) {
   std::vector<std::string> files;
   for (int i = 0; i < screen.filelinecount(); ++i) files.push_back(screen.fileline(i));
   return files;
+}
+
+// The results of the report just written: the results file, the input
+// files of its count columns (in batch mode the current file alone), the
+// settings, the classes and what the store holds.
+RunReport makereport(const RunState& rs) {
+  RunReport report;
+  report.resultsname = rs.resultsname;
+  const Screen& screen = rs.log.screen;
+  if (rs.settings.BatchFiles) {
+    report.files.push_back(screen.fileline(rs.filecount - 1));
+  } else {
+    for (int i = 0; i < rs.filecount && i < screen.filelinecount(); ++i) {
+      report.files.push_back(screen.fileline(i));
+    }
+  }
+  report.settings = rs.settings;
+  report.chartable = rs.chartable;
+  report.profile = collectprofile(rs.store, rs.counters, rs.settings, rs.filecount);
+  return report;
 }
 
 }  // namespace
@@ -39,6 +60,7 @@ void finishrun(RunState& rs) {
   }
   if (settings.UseStopList) processstopwords(rs.store, rs.counters, rs.stoplist);
   writereport(rs.log, rs.store, rs.counters, settings, rs.filecount, rs.starttime, rs.scratch);
+  if (rs.collectresults) rs.reports.push_back(makereport(rs));
   releasepages(rs.store);
 }
 

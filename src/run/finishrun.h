@@ -11,8 +11,9 @@ namespace tavix {
 // (Update BaseWords), marks the texts of the list (Mark Texts), sorts the
 // store when the sortbyfreq or sortbyrange box is on (after adding a copy of
 // blanknode as node nodecount + 1), takes the stop words out (Use Stop
-// List), writes the report (which closes the results file) and releases the
-// node pages. Every step that looks words up in the trees comes before the
+// List), writes the report (which closes the results file), with
+// collectresults adds the run's RunReport to reports (no transfer counted),
+// and releases the node pages. Every step that looks words up in the trees comes before the
 // sort, which moves node records to new numbers.
 // Requires the results file open and the scratch file open for writing.
 // A FileError stops where it happened and rises to the caller.

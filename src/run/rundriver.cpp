@@ -59,6 +59,7 @@ void Process_filesClick(RunState& rs) {
   rs.starttime = timestamp();
   rs.filecount = 0;
   rs.cannotrun = false;
+  rs.reports.clear();
   try {
     initrun(rs);
     checkfiles(rs);

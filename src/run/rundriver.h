@@ -11,7 +11,8 @@ namespace tavix {
 // progdir := current directory + "/"; numlists := 3.
 void programstart(RunState& rs);
 
-// The whole run over the ListFiles lines. A FileError ends the run: the
+// The whole run over the ListFiles lines; empties reports first (see
+// RunState::collectresults). A FileError ends the run: the
 // results file is closed (resultsopen false), the scratch files closed and
 // deleted, the pages released; then the error is rethrown for the front end.
 // The fatal node error is logged under "ERROR" (no blank line), the results

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/progresslog.h"
 #include "base/runcounters.h"
 #include "base/runsettings.h"
 #include "base/screen.h"
 #include "results/report.h"
+#include "run/runreport.h"
 #include "scan/chartable.h"
 #include "scan/stoplist.h"
 #include "store/nodestore.h"
@@ -39,6 +41,12 @@ struct RunState {
                             // processed; after the loop the number of files taken
   bool cannotrun = false;   // the run cannot go on; set by initrun, checkfiles, openresults
   int32_t starttime = 0;    // timestamp() at the click (seconds since midnight)
+
+  // A front end that shows the results (the window) sets collectresults;
+  // every report of a run then adds its RunReport to reports, which each
+  // Process Files click empties first. tavix-cli leaves it off.
+  bool collectresults = false;
+  std::vector<RunReport> reports;
 };
 
 }  // namespace tavix

@@ -8,17 +8,13 @@
 #include "store/wordtree.h"
 
 namespace tavix {
-namespace {
 
-// Whether the file starts with the Word Perfect mark: the byte 0xFF followed
-// by "W" or "w". The bytes are taken as they are in the file: upper-casing
-// would turn 0xFF into 0x9F and hide the mark.
+// The bytes are taken as they are in the file: upper-casing would turn 0xFF
+// into 0x9F and hide the mark.
 bool iswordperfect(const std::string& name) {
   const std::string head = firstbytes(name, 2);
   return head.size() == 2 && head[0] == '\xFF' && (head[1] == 'W' || head[1] == 'w');
 }
-
-}  // namespace
 
 void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const CharTable& chartable,
               bool ignoreangle, int32_t file, const std::string& name) {

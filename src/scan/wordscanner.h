@@ -21,6 +21,11 @@ namespace tavix {
 bool getword(const CharTable& chartable, bool ignoreangle, std::string_view line, int32_t& pos,
              std::string& word);
 
+// Whether the file name starts with the mark of a Word Perfect document: the
+// byte 0xFF followed by "W" or "w". Such a file is skipped by the scan.
+// Throws FileError when the file cannot be read.
+[[nodiscard]] bool iswordperfect(const std::string& name);
+
 // Reads one input file and counts its words in the word trees of store under
 // file slot file (the file's number, or 1 in batch mode; see addtowrdlist);
 // logs its progress. Adds every word to counters.totaltokens and every new

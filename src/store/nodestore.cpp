@@ -91,6 +91,22 @@ void readdisknode(NodeStore& store, int32_t n, TWordNode& dest, const char* wher
   bumpcounter(store.diskreads);
 }
 
+void peeknode(const NodeStore& store, int32_t n, TWordNode& dest) {
+  if (n < 1 || n > store.nodecount) nodefatal(store, "peeknode", n);
+  if (n > store.cachelimit) {
+    if (readat(store.treefd, &dest, sizeof dest, diskoffset(store, n), kTreeName) < sizeof dest) {
+      throw FileError("read", kTreeName, "record " + std::to_string(n) + " is missing");
+    }
+    return;
+  }
+  const int32_t p = n / kPageNodes;
+  if (p > store.toppage || p >= static_cast<int32_t>(store.pages.size()) ||
+      !store.pages[static_cast<std::size_t>(p)]) {
+    nodefatal(store, "peeknode", n);
+  }
+  std::memcpy(&dest, &store.pages[static_cast<std::size_t>(p)][n % kPageNodes], sizeof dest);
+}
+
 void writedisknode(NodeStore& store, int32_t n, const TWordNode& node) {
   TWordNode copy;
   std::memcpy(&copy, &node, sizeof copy);

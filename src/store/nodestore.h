@@ -139,6 +139,13 @@ inline void writenode(NodeStore& store, int32_t n, const TWordNode& node) {
   bumpcounter(store.cachewrites);
 }
 
+// An observer's read: copies node n into dest without counting a transfer,
+// so that showing a run's results afterwards leaves the printed statistics
+// as they are. Reads only; never allocates a page. Requires 1 <= n <=
+// nodecount with the pages not yet released; anything else is the fatal node
+// error ("peeknode"). A failing read of tree.dvp throws FileError.
+void peeknode(const NodeStore& store, int32_t n, TWordNode& dest);
+
 // Gives back every memory page and sets toppage to 0; any readnode of a
 // memory node after it is the fatal node error until the next storereset.
 void releasepages(NodeStore& store);

@@ -252,5 +252,30 @@ TEST_F(PagedStore, ReleasePagesGivesBackEveryPage) {
   for (const auto& page : store.pages) EXPECT_FALSE(page);
 }
 
+// The observers' read: the same records as readnode, from memory and from
+// tree.dvp, without a transfer counted; what readnode refuses it refuses too.
+TEST_F(PagedStore, PeekReadsWithoutCounting) {
+  fillnodes(store, kCacheLimit + 2);
+  const Transfers before = Transfers::of(store);
+  TWordNode node;
+  for (const int32_t n : {1, kPageNodes, kCacheLimit, kCacheLimit + 2}) {
+    peeknode(store, n, node);
+    EXPECT_EQ(node.nodenum, n);
+    EXPECT_EQ(node.wordview(), "W" + std::to_string(n));
+  }
+  const Transfers after = Transfers::of(store);
+  EXPECT_EQ(after.cachereads, before.cachereads);
+  EXPECT_EQ(after.cachewrites, before.cachewrites);
+  EXPECT_EQ(after.diskreads, before.diskreads);
+  EXPECT_EQ(after.diskwrites, before.diskwrites);
+
+  for (const int32_t n : {0, -1, kCacheLimit + 3}) {
+    EXPECT_EQ(fatalmessage([&] { peeknode(store, n, node); }),
+              "whereami: peeknodelist_ptr: " + std::to_string(n) + "depth: 0");
+  }
+  releasepages(store);
+  EXPECT_THROW(peeknode(store, 1, node), NodeFatalError);
+}
+
 }  // namespace
 }  // namespace tavix
