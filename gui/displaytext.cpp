@@ -39,6 +39,13 @@ QChar ansichar(unsigned char byte) {
   return QChar(static_cast<char16_t>(byte));
 }
 
+QString ansitext(std::string_view bytes) {
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (char c : bytes) *out++ = ansichar(static_cast<unsigned char>(c));
+  return text;
+}
+
 QString displaytext(std::string_view bytes) {
   QString text;
   if (hashighbytes(bytes)) {

@@ -16,6 +16,11 @@ namespace tavix {
 // characters of the same number, so the table is one-to-one.
 [[nodiscard]] QChar ansichar(unsigned char byte);
 
+// bytes of a text or a word decoded as Windows-1252, one character per byte
+// (so a byte offset of the core is a character offset of the result); line
+// breaks are kept as they are.
+[[nodiscard]] QString ansitext(std::string_view bytes);
+
 // bytes decoded for the screen: as UTF-8 when they hold non-ASCII characters
 // and are well-formed UTF-8 (a file name), otherwise as Windows-1252. Line
 // breaks (CR, LF) are shown as the symbols U+240D and U+240A so that one

@@ -21,10 +21,12 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -36,6 +38,7 @@
 #include "headworddialog.h"
 #include "helpwindow.h"
 #include "movecopydialog.h"
+#include "resultsview.h"
 #include "run/choices.h"
 #include "run/rundriver.h"
 #include "scan/stoplist.h"
@@ -102,7 +105,10 @@ Tmain_screen::Tmain_screen(QSettings* settings, QWidget* parent)
   QSize size(736, 438);
   if (settings_ != nullptr) {
     const QSize last = settings_->value(QLatin1String(kSizeKey)).toSize();
-    if (last.isValid()) size = last;
+    if (last.isValid()) {
+      size = last;
+      keepsize_ = true;  // the user's own size stands when results come
+    }
     for (std::size_t i = 0; i < dialogfolders_.size(); ++i) {
       dialogfolders_[i] = settings_->value(QLatin1String(kDialogFolderKeys[i])).toString();
     }
@@ -113,6 +119,8 @@ Tmain_screen::Tmain_screen(QSettings* settings, QWidget* parent)
   // Initialise: the program directory and the number of base lists.
   tavix::programstart(rs_);
   showworkfolder();
+  // The Results view shows what each run collects.
+  rs_.collectresults = true;
 }
 
 Tmain_screen::~Tmain_screen() = default;
@@ -201,6 +209,10 @@ void Tmain_screen::createcontrols() {
   boxes_[boxindex(Box::Overwrite)] = Overwrite;
   boxes_[boxindex(Box::Ignore_Angle)] = Ignore_Angle;
 
+  Pages = new QTabWidget(central);
+  Pages->setObjectName(QStringLiteral("Pages"));
+  ResultsView = new TResultsView(Pages);
+
   StatusBar1 = new QLabel(tr("Version 1.32H"), this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   WorkFolderPanel = new QLabel(this);
@@ -246,7 +258,12 @@ void Tmain_screen::placecontrols() {
   texts->setColumnStretch(0, 305);
   texts->setColumnStretch(1, 393);
   texts->setRowStretch(1, 1);
-  outer->addLayout(texts, 1);
+  auto* files = new QWidget(Pages);
+  files->setObjectName(QStringLiteral("FilesPage"));
+  files->setLayout(texts);
+  Pages->addTab(files, tr("Files and Progress"));
+  Pages->addTab(ResultsView, tr("Results"));
+  outer->addWidget(Pages, 1);
 
   // Process Files, the results file and the number of lists.
   auto* results = new QVBoxLayout;
@@ -400,6 +417,7 @@ void Tmain_screen::Process_filesClick() {
   }
   running_ = false;
   Progress->verticalScrollBar()->setValue(Progress->verticalScrollBar()->maximum());
+  showresults(failure != nullptr);
   if (failure) runcommand([&failure] { std::rethrow_exception(failure); });
 }
 
@@ -658,6 +676,28 @@ void Tmain_screen::setbox(QCheckBox* box, bool on) {
   } else if (box == Udate_Basewords) {
     Udate_BasewordsClick();
   }
+}
+
+void Tmain_screen::showresults(bool failed) {
+  ResultsView->setreports(std::move(rs_.reports));
+  rs_.reports.clear();
+  if (failed || ResultsView->reportcount() == 0) return;
+  Pages->setCurrentWidget(ResultsView);
+  // The first results get a window large enough for the table, the chart
+  // and a page of text, as far as the screen allows; later, or with a size
+  // of the last session, the user's size stands.
+  if (keepsize_ || isMaximized() || isFullScreen()) return;
+  keepsize_ = true;
+  const QScreen* s = screen();
+  if (s == nullptr) return;
+  const QRect area = s->availableGeometry();
+  const QSize wanted = size().expandedTo(QSize(1100, 720)).boundedTo(area.size());
+  if (wanted == size()) return;
+  QRect frame(QPoint(), wanted);
+  frame.moveCenter(geometry().center());
+  frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+  frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+  setGeometry(frame);
 }
 
 void Tmain_screen::appendfileline(const QString& name) {

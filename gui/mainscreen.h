@@ -27,7 +27,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSettings;
+class QTabWidget;
 class THelpWindow;
+class TResultsView;
 
 class Tmain_screen : public QMainWindow, public tavix::Screen {
   Q_OBJECT
@@ -122,6 +124,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Sets box to on; when that changes its state, its handler runs as a
   // click would run it.
   void setbox(QCheckBox* box, bool on);
+  // After a run: hands its results to the Results view and brings the view
+  // to the front when there are any (not after an error, whose log matters).
+  void showresults(bool failed);
   // Appends a line to ListFiles.
   void appendfileline(const QString& name);
   // During a run: lets the window paint the newest Progress lines now and
@@ -140,6 +145,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // The help file last asked for.
   QString helpfile_;
   QPointer<THelpWindow> helpwindow_;
+  // The window keeps its size when results come: it has grown once to give
+  // the first results room, or its size is the one of the last session.
+  bool keepsize_ = false;
 
   // Controls, by their control names.
   QLabel* Label1;
@@ -169,6 +177,10 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QCheckBox* Ignore_Angle;
   QLabel* StatusBar1;
   QLabel* WorkFolderPanel;
+  // The two pages above the options: the file list with the log, and the
+  // Results view of the last run.
+  QTabWidget* Pages;
+  TResultsView* ResultsView;
   // The option boxes by tavix::Box.
   std::array<QCheckBox*, 16> boxes_{};
 

@@ -2,6 +2,9 @@
 # Sourced by run.sh and test.sh.
 TAVIX_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev python3
+                # the chart of the Results view (Qt Charts needs the OpenGL module's
+                # CMake files, which its package does not pull in)
+                qt6-charts-dev libqt6opengl6-dev
                 # the Debian package and its checks
                 dpkg-dev librsvg2-bin desktop-file-utils appstream man-db lintian)
 

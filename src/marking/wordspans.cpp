@@ -22,8 +22,8 @@ void appendwordspans(std::string_view line, const CharTable& chartable, bool ign
   }
 }
 
-std::vector<WordSpan> wordspans(std::string_view line, const CharTable& chartable,
-                                bool ignoreangle, const ListLookup& lookup) {
+std::vector<WordSpan> wordspans(std::string_view line, const CharTable& chartable, bool ignoreangle,
+                                const ListLookup& lookup) {
   std::vector<WordSpan> spans;
   appendwordspans(line, chartable, ignoreangle, lookup, spans);
   return spans;

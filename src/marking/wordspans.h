@@ -51,7 +51,7 @@ struct ColouredText {
   // one more entry than lines.
   std::vector<std::size_t> firstspan;
   std::array<int64_t, kCodeSlots> tokens{};  // words by list code 0..66
-  bool wordperfect = false;  // a Word Perfect file, which the run skipped: no lines
+  bool wordperfect = false;                  // a Word Perfect file, which the run skipped: no lines
 };
 
 // Reads the text name as the run read it and cuts every line into spans

@@ -38,7 +38,7 @@ struct ProfileData {
   std::vector<ProfileRow> lists;  // lists[n - 1]: base list n, n = 1..numlists (at most 64)
   ProfileRow others;              // "not in the lists"
   ProfileRow total;               // "Total"
-  int32_t columns = 0;            // count columns: the files of the run (at most 64); 1 in batch mode
+  int32_t columns = 0;  // count columns: the files of the run (at most 64); 1 in batch mode
   std::vector<ProfileEntry> types;     // every word counted, in word order (comparewords)
   std::vector<ProfileEntry> families;  // every family with famfreq > 0, in word order
 };

@@ -15,8 +15,9 @@ namespace {
 // The lists of a few words; any other word is one the run did not count.
 int32_t lookup(std::string_view word) {
   static const std::map<std::string, int32_t, std::less<>> lists = {
-      {"THE", 1}, {"CAT", 1}, {"HOUSE", 2}, {"RE-ENTER", 3}, {"SAT", kOtherCode},
-      {"DON", kOtherCode}, {"T", kOtherCode}, {"X4", kOtherCode}, {"\xC9T\xC9", kStopCode}};
+      {"THE", 1},        {"CAT", 1},          {"HOUSE", 2},
+      {"RE-ENTER", 3},   {"SAT", kOtherCode}, {"DON", kOtherCode},
+      {"T", kOtherCode}, {"X4", kOtherCode},  {"\xC9T\xC9", kStopCode}};
   const auto it = lists.find(word);
   return it == lists.end() ? 0 : it->second;
 }
@@ -33,8 +34,12 @@ TEST(WordSpans, CutsTheWordsTheScanCounts) {
       {"The cat sat", false, {{0, 3, 1}, {4, 3, 1}, {8, 3, kOtherCode}}},
       // Offsets count in the line as read, before the trimming.
       {" \t The cat\t ", false, {{3, 3, 1}, {7, 3, 1}}},
-      {"Re-enter don't 4x4 \xE9t\xE9", false,
-       {{0, 8, 3}, {9, 3, kOtherCode}, {13, 1, kOtherCode}, {16, 2, kOtherCode},
+      {"Re-enter don't 4x4 \xE9t\xE9",
+       false,
+       {{0, 8, 3},
+        {9, 3, kOtherCode},
+        {13, 1, kOtherCode},
+        {16, 2, kOtherCode},
         {19, 3, kStopCode}}},
       // Comments, also after blanks, and empty lines have no words.
       {"# the cat", false, {}},
@@ -63,8 +68,8 @@ TEST(WordSpans, ColoursAWholeTextAsTheRunReadIt) {
   const ColouredText text = colourtext("t.txt", defaultchartable(), false, lookup);
   EXPECT_FALSE(text.wordperfect);
   EXPECT_EQ(text.lines, (std::vector<std::string>{"The cat", "", "# the", "house sat"}));
-  EXPECT_EQ(text.spans, (std::vector<WordSpan>{
-                            {0, 3, 1}, {4, 3, 1}, {0, 5, 2}, {6, 3, kOtherCode}}));
+  EXPECT_EQ(text.spans,
+            (std::vector<WordSpan>{{0, 3, 1}, {4, 3, 1}, {0, 5, 2}, {6, 3, kOtherCode}}));
   EXPECT_EQ(text.firstspan, (std::vector<std::size_t>{0, 2, 2, 2, 4}));
   std::array<int64_t, kCodeSlots> tokens{};
   tokens[1] = 2;

@@ -42,9 +42,17 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"defaults", {}, {}, false},
-    {"frequency_order_and_stop_list", {Box::sortbyfreq, Box::UseStopList}, {Box::sortbyalpha}, true},
-    {"range_order_without_numbers", {Box::sortbyrange}, {Box::sortbyalpha, Box::Writenumbers}, false},
-    {"batch_angle_brackets_no_list_two", {Box::BatchFiles, Box::Ignore_Angle}, {Box::Basewrd2_on},
+    {"frequency_order_and_stop_list",
+     {Box::sortbyfreq, Box::UseStopList},
+     {Box::sortbyalpha},
+     true},
+    {"range_order_without_numbers",
+     {Box::sortbyrange},
+     {Box::sortbyalpha, Box::Writenumbers},
+     false},
+    {"batch_angle_brackets_no_list_two",
+     {Box::BatchFiles, Box::Ignore_Angle},
+     {Box::Basewrd2_on},
      false},
 };
 
@@ -102,8 +110,8 @@ TableRows tableof(const ProfileData& p) {
     rows.push_back(row(trimmedtext(listlabel(static_cast<int32_t>(n))), r, number(r.families)));
   }
   rows.push_back(row("not in the lists", p.others, "?????"));
-  rows.push_back({"Total", number(p.total.tokens), "", number(p.total.types), "",
-                  number(p.total.families)});
+  rows.push_back(
+      {"Total", number(p.total.tokens), "", number(p.total.types), "", number(p.total.families)});
   return rows;
 }
 
