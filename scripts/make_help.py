@@ -6,18 +6,23 @@
 
 The converter knows the small part of Markdown that README.md uses: ATX
 headings, paragraphs, bullet and numbered lists (nested by indentation),
-fenced code blocks, pipe tables, inline code, **bold**, *italics*, and links. The page
+fenced code blocks, pipe tables, inline code, **bold**, *italics*, links and
+images. The page
 starts with the anchor TApplication_HelpJump, the topic the Help command asks
 for. Every character outside ASCII is written as a numeric character
 reference, so the file reads the same in any 8-bit code page; lines end
 with LF. Links to files of the repository become plain text (the help is
 shown without the repository); web links and links to headings stay links.
+An image keeps its path, relative to the help file (the images are installed
+beside it under the same path), and is scaled down to at most MAX_IMAGE_WIDTH
+pixels across so that it fits the help window.
 """
 
 import argparse
 import html
 import os
 import re
+import struct
 import sys
 
 TOPIC = "TApplication_HelpJump"
@@ -26,6 +31,8 @@ TITLE = "Tavix Help"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 README = os.path.join(ROOT, "README.md")
 HELPFILE = os.path.join(ROOT, "tavix.hlp")
+IMAGE_ROOT = ROOT  # the folder that image paths are relative to
+MAX_IMAGE_WIDTH = 640
 
 _HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*#*\s*$")
 _FENCE = re.compile(r"^(\s*)(```+|~~~+)\s*([\w+-]*)\s*$")
@@ -33,6 +40,7 @@ _BULLET = re.compile(r"^( *)([-*+])\s+(.*)$")
 _NUMBERED = re.compile(r"^( *)(\d+)[.)]\s+(.*)$")
 _TABLE_RULE = re.compile(r"^\s*\|?\s*:?-+:?\s*(\|\s*:?-+:?\s*)*\|?\s*$")
 _CODE_SPAN = re.compile(r"(`+)(.+?)\1", re.S)
+_IMAGE = re.compile(r"!\[([^\]]*)\]\(([^)\s]+)\)")
 _LINK = re.compile(r"\[([^\]]+)\]\(([^)\s]+)\)")
 _BOLD = re.compile(r"\*\*(.+?)\*\*")
 _ITALIC = re.compile(r"(?<![\w*])\*(?![\s*])([^*]+?)(?<!\s)\*(?![\w*])")
@@ -56,12 +64,38 @@ def escape(text):
     return html.escape(text, quote=True)
 
 
+def png_width(path):
+    """The width in pixels of the PNG file path; None when it is no PNG file."""
+    try:
+        with open(path, "rb") as f:
+            head = f.read(24)
+    except OSError:
+        return None
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">I", head[16:20])[0]
+
+
+def image(alt, target):
+    """The <img> of a Markdown image: at most MAX_IMAGE_WIDTH wide."""
+    tag = '<img src="%s" alt="%s"' % (escape(target), escape(alt))
+    width = png_width(os.path.join(IMAGE_ROOT, target))
+    if width is not None and width > MAX_IMAGE_WIDTH:
+        tag += ' width="%d"' % MAX_IMAGE_WIDTH
+    return tag + ">"
+
+
 def inline(text):
-    """HTML of one run of Markdown text: code spans, links, bold, italics."""
+    """HTML of one run of Markdown text: code spans, images, links, bold,
+    italics."""
     codes = []
 
     def keep(m):
         codes.append("<code>%s</code>" % escape(m.group(2)))
+        return "\0%d\0" % (len(codes) - 1)
+
+    def keepimage(m):
+        codes.append(image(m.group(1), m.group(2)))
         return "\0%d\0" % (len(codes) - 1)
 
     def link(m):
@@ -70,7 +104,7 @@ def inline(text):
             return '<a href="%s">%s</a>' % (target, label)
         return label
 
-    out = escape(_CODE_SPAN.sub(keep, text))
+    out = escape(_IMAGE.sub(keepimage, _CODE_SPAN.sub(keep, text)))
     out = _LINK.sub(link, out)
     out = _BOLD.sub(r"<b>\1</b>", out)
     out = _ITALIC.sub(r"<i>\1</i>", out)

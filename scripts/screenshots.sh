@@ -3,16 +3,19 @@
 # window under Xvfb on the bundled sample texts and the starter lists, makes a
 # run and saves the Profile, Words and Text pages as PNG files.
 #
-#   scripts/screenshots.sh                      # docs/images/, a 1366x768 screen
-#   scripts/screenshots.sh DIR 1024x600         # another folder and screen size
-#   scripts/screenshots.sh DIR 1366x768 1100x680  # a window smaller than the screen
+#   scripts/screenshots.sh                        # docs/images/: a 1100x720 window
+#                                                 # on a 1366x768 screen
+#   scripts/screenshots.sh DIR 1024x600 ""        # another folder; a window as
+#                                                 # large as the screen
+#   scripts/screenshots.sh DIR 1366x768 736x460   # the window's start size (it grows
+#                                                 # once the results come)
 #
 # Needs xvfb-run (Debian: xvfb, xauth); builds the window's tests in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/images}
 screen=${2:-1366x768}
-window=${3:-}
+window=${3-1100x720}
 
 command -v xvfb-run >/dev/null || { echo "screenshots.sh: needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 1; }
 source scripts/deps.sh

@@ -5,6 +5,8 @@ converter of scripts/make_help.py on the Markdown the README uses."""
 import importlib.util
 import os
 import re
+import struct
+import tempfile
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -50,6 +52,12 @@ class HelpFileTest(unittest.TestCase):
         self.assertIn("</html>", text)
         self.assertIn("Process Files", text)
 
+    def test_every_image_is_a_png_of_the_repository(self):
+        # The images are installed beside the help under the same paths.
+        for image in re.findall(r'<img src="([^"]+)"', self.help.decode("ascii")):
+            with self.subTest(image=image):
+                self.assertIsNotNone(make_help.png_width(os.path.join(ROOT, image)))
+
     def test_every_link_to_a_heading_has_its_anchor(self):
         text = self.help.decode("ascii")
         anchors = set(re.findall(r'<a name="([^"]+)"', text))
@@ -90,10 +98,26 @@ class ConverterTest(unittest.TestCase):
             ("*Copy* [basewrd1] *words*", "<i>Copy</i> [basewrd1] <i>words</i>"),
             ("`*ABLY 3` and a * b * c", "<code>*ABLY 3</code> and a * b * c"),
             ("\u00c9t\u00e9 \u2014 x", "&#201;t&#233; &#8212; x"),
+            ("![The *view*](docs/none.png)", '<img src="docs/none.png" alt="The *view*">'),
         ]
         for markdown, html in cases:
             with self.subTest(markdown=markdown):
                 self.assertEqual(body(markdown), "<p>%s</p>" % html)
+
+    def test_wide_images_are_scaled_to_the_help_window(self):
+        with tempfile.TemporaryDirectory() as root:
+            for name, width in (("wide.png", 1100), ("narrow.png", 300)):
+                with open(os.path.join(root, name), "wb") as f:
+                    f.write(b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR"
+                            + struct.pack(">II", width, 200) + b"\x08\x02\x00\x00\x00")
+            saved = make_help.IMAGE_ROOT
+            make_help.IMAGE_ROOT = root
+            try:
+                self.assertEqual(body("![a](wide.png) ![b](narrow.png)"),
+                                 '<p><img src="wide.png" alt="a" width="%d"> '
+                                 '<img src="narrow.png" alt="b"></p>' % make_help.MAX_IMAGE_WIDTH)
+            finally:
+                make_help.IMAGE_ROOT = saved
 
     def test_heading_anchors_are_unique_and_follow_github(self):
         page = body("## The window\n## The window\n## tavix-cli, the command line\n"

@@ -97,6 +97,9 @@ class InstallTest(unittest.TestCase):
                   for p in glob.glob(os.path.join(ROOT, "data/samples/*.txt"))]
         if WITH_GUI:
             pairs.append(("tavix.hlp", "tavix.hlp"))  # where the window looks for it
+            # The help's pictures, under the path the help names them by.
+            pairs += [(os.path.relpath(p, ROOT), "docs/images/" + os.path.basename(p))
+                      for p in glob.glob(os.path.join(ROOT, "docs/images/*.png"))]
         self.assertGreater(len(pairs), 5)
         for source, installed in pairs:
             with self.subTest(file=installed):
