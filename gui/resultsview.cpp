@@ -394,9 +394,20 @@ void TResultsView::showwords() {
   QStringList files;
   for (const std::string& f : report->files) files << pathtext(f);
   const tavix::ProfileData& p = report->profile;
-  const int sortcolumn = sorted_->sortColumn();
+  // The table keeps its order when it changes between words and families:
+  // the column of the same figure (frequency, range or file) sorts it.
+  int sortcolumn = sorted_->sortColumn();
   const Qt::SortOrder order = sorted_->sortOrder();
+  const int oldfirst = entries_->firstfilecolumn();
+  const int oldrange = entries_->rangecolumn();
   entries_->setentries(families ? &p.families : &p.types, code, families, files);
+  if (sortcolumn >= oldfirst) {
+    sortcolumn += entries_->firstfilecolumn() - oldfirst;
+  } else if (sortcolumn == oldrange) {
+    sortcolumn = entries_->rangecolumn();
+  } else if (sortcolumn > 1) {
+    sortcolumn = 1;  // the headword's own frequency: the frequency of words
+  }
   WordTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   WordTable->resizeColumnsToContents();
   const int wordwidth = WordTable->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('M')));
