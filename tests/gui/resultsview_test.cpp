@@ -236,18 +236,31 @@ TEST(ResultsView, BatchRunShowsEachResultsFileAndOpensItOnTheDesktop) {
 TEST(ResultsView, SavesScreenshotsWhenAsked) {
   const QString folder = qEnvironmentVariable("TAVIX_RESULTS_SHOTS");
   if (folder.isEmpty()) GTEST_SKIP() << "TAVIX_RESULTS_SHOTS not set";
+  // The status bar shows the work folder: one of a plain name, made afresh
+  // (TempDir brings the current folder back at the end).
   TempDir dir;
+  const std::filesystem::path demo = std::filesystem::temp_directory_path() / "tavix-demo";
+  std::filesystem::remove_all(demo);
+  const std::string work = demo.string() + "/";
+  std::filesystem::create_directories(work + "samples");
+  struct Cleanup {
+    std::filesystem::path folder;
+    ~Cleanup() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } cleanup{demo};
   const std::string data = TAVIX_DATA_DIR;
   for (const char* list : {"BASEWRD1.txt", "BASEWRD2.txt", "BASEWRD3.txt"}) {
-    std::filesystem::copy_file(data + "/" + list, dir.path() + list);
+    std::filesystem::copy_file(data + "/" + list, work + list);
   }
-  std::filesystem::create_directory(dir.path() + "samples");
   QString files;
   for (const char* text : {"carroll-alice.txt", "faraday-candle.txt", "mill-liberty.txt",
                            "wells-time-machine.txt", "wilde-earnest.txt"}) {
-    std::filesystem::copy_file(data + "/samples/" + text, dir.path() + "samples/" + text);
+    std::filesystem::copy_file(data + "/samples/" + text, work + "samples/" + text);
     files += QStringLiteral("samples/%1\n").arg(QLatin1String(text));
   }
+  std::filesystem::current_path(work);
   TestWindow window;
   window.setfiletext(files);
   window.chosen = {{"results"}};
