@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -228,6 +229,33 @@ TEST(ResultsView, BatchRunShowsEachResultsFileAndOpensItOnTheDesktop) {
                            QUrl::fromLocalFile(QString::fromStdString(folder))}));
   }
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// The first results get room: a window of the start size grows once, as far
+// as the screen allows; a size the user set, now or in the last session, stays.
+TEST(ResultsView, FirstResultsGrowAWindowOfTheStartSizeOnce) {
+  TempDir dir;
+  copyfixtures(dir);
+  {
+    TestWindow window;
+    const QSize start = window.size();
+    run(window);
+    const QSize room = window.screen()->availableGeometry().size();
+    EXPECT_EQ(window.size(), start.expandedTo(QSize(1100, 720)).boundedTo(room));
+    window.resize(start);
+    run(window);
+    EXPECT_EQ(window.size(), start);
+  }
+  QSettings settings(QString::fromStdString(dir.path() + "settings.ini"), QSettings::IniFormat);
+  {
+    TestWindow window(&settings);
+    window.resize(window.minimumSizeHint());
+    window.close();  // keeps its size
+  }
+  TestWindow window(&settings);
+  const QSize kept = window.size();
+  run(window);
+  EXPECT_EQ(window.size(), kept);
 }
 
 // Pictures of the Results view for the user guide (scripts/screenshots.sh
