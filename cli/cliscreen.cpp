@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "base/textutil.h"
+#include "commands.h"
 
 namespace tavix {
 
@@ -61,6 +62,13 @@ bool CliScreen::confirm(const std::string& text) {
   if (!std::getline(std::cin, reply)) return false;
   const std::string word = uppercased(trimcontrol(reply));
   return word == "Y" || word == "YES";
+}
+
+bool CliScreen::waitforfolder(const std::string& text) {
+  if (!wait) return false;
+  finish();
+  err_ << kProgramName << ": " << text << '\n' << std::flush;
+  return true;
 }
 
 }  // namespace tavix

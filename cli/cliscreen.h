@@ -27,6 +27,7 @@ class CliScreen final : public Screen {
   std::array<bool, 16> boxes{};
   bool quiet = false;
   Answer answer = Answer::kAsk;
+  bool wait = false;  // a busy folder is waited for (--wait)
   std::string resultslabel;
 
   void setbox(Box box, bool on) { boxes[static_cast<std::size_t>(box)] = on; }
@@ -47,6 +48,9 @@ class CliScreen final : public Screen {
   int appendprogressline(const std::string& text) override;
   bool message(const std::string& text) override;
   bool confirm(const std::string& text) override;
+  // With wait: says on standard error that it waits (text after the
+  // program's name) and returns true.
+  bool waitforfolder(const std::string& text) override;
 
  private:
   void echo(const std::string& line);

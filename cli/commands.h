@@ -4,6 +4,7 @@
 #ifndef TAVIX_CLI_COMMANDS_H_
 #define TAVIX_CLI_COMMANDS_H_
 
+#include <exception>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ inline constexpr const char* kProgramName = "tavix-cli";
 int profilecommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int headwordscommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int restorecommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Writes the usage error line and "Try 'tavix-cli --help'" to err; returns 2.
 int usageerror(std::ostream& err, const std::string& message);
@@ -24,11 +26,19 @@ int usageerror(std::ostream& err, const std::string& message);
 // the usage error message for a DIR that cannot be entered, or "".
 [[nodiscard]] std::string enterdirectories(const std::vector<std::string>& dirs);
 
+// Writes the error that ended a command to err after the program's name;
+// for a busy folder, adds how to wait for it.
+void reporterror(std::ostream& err, const std::exception& error);
+
+// The option --wait, which every command that works in the folder takes.
+[[nodiscard]] const char* waithelp();
+
 // The text of --help: the synopsis, then each command's part.
 [[nodiscard]] std::string helptext();
 [[nodiscard]] std::string profilehelp();
 [[nodiscard]] std::string movecopyhelp();
 [[nodiscard]] std::string headwordshelp();
+[[nodiscard]] std::string restorehelp();
 
 }  // namespace tavix
 

@@ -17,6 +17,7 @@ ToolCommand headwords() {
   std::vector<Option> options = {
       {"from", 0, "NAME", "source list NAME.txt (default " + start.from + ")"},
       {"to", 0, "NAME", "file NAME.txt the headwords are appended to (default " + start.to + ")"},
+      {"wait", 0, nullptr, waithelp()},
       directoryoption(),
       helpoption(),
   };

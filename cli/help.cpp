@@ -6,13 +6,14 @@ std::string helptext() {
   return "Usage: tavix-cli profile [OPTIONS] FILE...\n"
          "       tavix-cli move-copy [OPTIONS]\n"
          "       tavix-cli headwords [OPTIONS]\n"
+         "       tavix-cli restore [OPTIONS] [NAME]\n"
          "       tavix-cli --help | --version\n"
          "\n"
          "Profiles the vocabulary of plain-text files against the graded base word lists\n"
          "BASEWRD1.txt, BASEWRD2.txt, ... of the current directory, and edits those lists.\n"
          "With -C DIR a command works in DIR instead, as if started there: the lists,\n"
          "the files it is given and the files it writes are taken from DIR.\n" +
-         profilehelp() + movecopyhelp() + headwordshelp();
+         profilehelp() + movecopyhelp() + headwordshelp() + restorehelp();
 }
 
 }  // namespace tavix

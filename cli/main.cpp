@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     status = movecopycommand(args, std::cout, std::cerr);
   } else if (command == "headwords") {
     status = headwordscommand(args, std::cout, std::cerr);
+  } else if (command == "restore") {
+    status = restorecommand(args, std::cout, std::cerr);
   } else {
     return usageerror(std::cerr, "unknown command '" + command + "'");
   }

@@ -44,6 +44,7 @@ ToolCommand movecopy() {
       {"headwords-only", 0, nullptr, "write the headword lines only; the source stays as it is"},
       {"family-totals", 0, nullptr, "test the sum of a family's counts instead of each word"},
       {"no-append", 0, nullptr, "replace the target instead of appending to it"},
+      {"wait", 0, nullptr, waithelp()},
       directoryoption(),
       helpoption(),
   };

@@ -76,6 +76,7 @@ struct ProfileOptions {
   bool yes = false;
   bool no = false;
   bool quiet = false;
+  bool wait = false;
   std::vector<std::string> directories;  // -C DIR, in the order given
   bool help = false;
 };
@@ -114,6 +115,7 @@ enum Id : std::size_t {
   kYes,
   kNo,
   kQuiet,
+  kWait,
   kDirectory,
   kHelp,
 };
@@ -140,6 +142,7 @@ std::vector<Option> profileoptions() {
       {"yes", 'y', nullptr, "answer OK to every question"},
       {"no", 0, nullptr, "answer Cancel to every question"},
       {"quiet", 'q', nullptr, "do not echo the progress log"},
+      {"wait", 0, nullptr, waithelp()},
       directoryoption(),
       helpoption(),
   };
@@ -217,6 +220,9 @@ std::string takeoption(std::size_t id, const std::string& value, const std::stri
     case kQuiet:
       opts.quiet = true;
       break;
+    case kWait:
+      opts.wait = true;
+      break;
     case kHelp:
       opts.help = true;
       break;
@@ -265,6 +271,7 @@ void setboxes(const ProfileOptions& opts, CliScreen& screen) {
   screen.setbox(Box::Mark_Texts, opts.mark);
   screen.setbox(Box::Overwrite, opts.overwrite);
   screen.quiet = opts.quiet;
+  screen.wait = opts.wait;
   screen.answer = opts.yes ? Answer::kYes : (opts.no ? Answer::kNo : Answer::kAsk);
 }
 
@@ -300,15 +307,11 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (rs.cannotrun) status = kFailed;
   } catch (const NodeFatalError& e) {
     screen.finish();
-    err << kProgramName << ": " << e.what() << "\n";
+    reporterror(err, e);
     status = kNodeFatal;
-  } catch (const FileError& e) {
-    screen.finish();
-    err << kProgramName << ": " << e.what() << "\n";
-    status = kFailed;
   } catch (const std::exception& e) {
     screen.finish();
-    err << kProgramName << ": " << e.what() << "\n";
+    reporterror(err, e);
     status = kFailed;
   }
   screen.finish();

@@ -14,6 +14,7 @@ int runtoolcommand(const ToolCommand& command, const std::vector<std::string>& a
   const std::size_t helpindex = command.options.size() - 1;
   const std::size_t directoryindex = command.options.size() - 2;
   bool help = false;
+  bool wait = false;
   std::vector<std::string> directories;
   std::string problem = parseoptions(
       command.options, args,
@@ -22,6 +23,8 @@ int runtoolcommand(const ToolCommand& command, const std::vector<std::string>& a
           help = true;
         } else if (index == directoryindex) {
           directories.push_back(value);
+        } else if (std::string(command.options[index].name) == "wait") {
+          wait = true;
         } else {
           return takeoption(index, value, as);
         }
@@ -34,11 +37,13 @@ int runtoolcommand(const ToolCommand& command, const std::vector<std::string>& a
     out << "Usage: " << kProgramName << " " << command.name << " [OPTIONS]\n" << command.help;
     return 0;
   }
-  return runtool(out, err, tool);
+  return runtool(out, err, tool, wait);
 }
 
-int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunState&)>& tool) {
+int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunState&)>& tool,
+            bool wait) {
   CliScreen screen(out, err);
+  screen.wait = wait;
   RunState rs(screen);
   int status = 0;
   try {
@@ -46,7 +51,7 @@ int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunSt
     if (!tool(rs)) status = 1;
   } catch (const std::exception& e) {
     screen.finish();
-    err << kProgramName << ": " << e.what() << "\n";
+    reporterror(err, e);
     status = 1;
   }
   screen.finish();

@@ -14,7 +14,8 @@
 namespace tavix {
 
 // A list-tool command: its name, its options (the last two
-// directoryoption() and helpoption()) and its part of the help.
+// directoryoption() and helpoption(); one named "wait" is --wait) and its
+// part of the help.
 struct ToolCommand {
   const char* name;             // "move-copy"
   std::vector<Option> options;  // ends with -C, --directory and -h, --help
@@ -23,20 +24,21 @@ struct ToolCommand {
 
 // The whole of a tool command: parses args by command.options (the tools
 // take options only: an operand is a usage error, "unexpected argument
-// '...'"), passing every option but -C/--directory and -h/--help to
-// takeoption; then enters the folders of -C. A usage error is reported (exit
-// status 2); with -h or --help the usage line and the help go to out (0);
-// otherwise tool runs (see runtool).
+// '...'"), passing every option but --wait, -C/--directory and -h/--help
+// to takeoption; then enters the folders of -C. A usage error is reported
+// (exit status 2); with -h or --help the usage line and the help go to out
+// (0); otherwise tool runs (see runtool).
 int runtoolcommand(const ToolCommand& command, const std::vector<std::string>& args,
                    const OptionTaker& takeoption, const std::function<bool(RunState&)>& tool,
                    std::ostream& out, std::ostream& err);
 
 // Runs tool on a fresh run state whose progress log goes to out (message
-// boxes to err), with the current directory as the program directory.
-// Returns 0 when tool returns true, 1 when it returns false (its log says
-// why) or throws (the error on err after the program name). Whether out took
-// every line is main's to check.
-int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunState&)>& tool);
+// boxes to err), with the current directory as the program directory; a
+// busy folder is waited for when wait is set. Returns 0 when tool returns
+// true, 1 when it returns false (its log says why) or throws (the error on
+// err, see reporterror). Whether out took every line is main's to check.
+int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunState&)>& tool,
+            bool wait = false);
 
 }  // namespace tavix
 

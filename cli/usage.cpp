@@ -1,3 +1,5 @@
+#include "base/fileerror.h"
+#include "base/folderlock.h"
 #include "base/paths.h"
 #include "commands.h"
 
@@ -17,6 +19,18 @@ std::string enterdirectories(const std::vector<std::string>& dirs) {
     }
   }
   return {};
+}
+
+void reporterror(std::ostream& err, const std::exception& error) {
+  err << kProgramName << ": " << error.what() << "\n";
+  const auto* fileerror = dynamic_cast<const FileError*>(&error);
+  if (fileerror && fileerror->reason() == kFolderBusy) {
+    err << kProgramName << ": use --wait to wait for it to finish\n";
+  }
+}
+
+const char* waithelp() {
+  return "if another Tavix command works in this folder, wait for it (else exit 1)";
 }
 
 }  // namespace tavix

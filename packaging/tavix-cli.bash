@@ -2,7 +2,8 @@
 #
 # Completes the commands, each command's options, the values of --sort, the
 # list names of --from and --to (the .txt files of the command's folder,
-# without ".txt"), folders after -C and --directory, and file names. Names
+# without ".txt"), folders after -C and --directory, the backups restore
+# takes, and file names. Names
 # are looked for in the folder the -C options before the cursor name, as the
 # command takes them from there. Works with and without the bash-completion
 # package.
@@ -62,13 +63,13 @@ _tavix_cli() {
   COMPREPLY=()
 
   if ((COMP_CWORD == 1)); then
-    COMPREPLY=($(compgen -W 'profile move-copy headwords --help --version' -- "$cur"))
+    COMPREPLY=($(compgen -W 'profile move-copy headwords restore --help --version' -- "$cur"))
     return
   fi
 
   local command=${COMP_WORDS[1]} options folder
   case $command in
-    profile | move-copy | headwords) ;;
+    profile | move-copy | headwords | restore) ;;
     *) return ;;
   esac
   folder=$(_tavix_cli_folder)
@@ -91,7 +92,7 @@ _tavix_cli() {
       esac
       options='-o --results -n --lists --no-list1 --no-list2 --no-list3 --no-forms
         --no-numbers --no-others --sort --batch --stop-list --ignore-angle --update --zero
-        --mark --overwrite -y --yes --no -q --quiet -C --directory -h --help'
+        --mark --overwrite -y --yes --no -q --quiet --wait -C --directory -h --help'
       # After "--" every word is a file.
       local i
       for ((i = 2; i < COMP_CWORD; i++)); do
@@ -121,10 +122,23 @@ _tavix_cli() {
       esac
       if [[ $command == move-copy ]]; then
         options='--from --to --greater --equal --less --limit --copy --headwords-only
-          --family-totals --no-append -C --directory -h --help'
+          --family-totals --no-append --wait -C --directory -h --help'
       else
-        options='--from --to -C --directory -h --help'
+        options='--from --to --wait -C --directory -h --help'
       fi
+      ;;
+    restore)
+      if [[ $cur != -* ]]; then
+        # The backups: the folders of the state home's tavix/backups.
+        local state=${XDG_STATE_HOME:-$HOME/.local/state} IFS=$'\n' names=() backup
+        [[ $state == /* ]] || state=$HOME/.local/state
+        for backup in "$state"/tavix/backups/*/; do
+          [[ -f ${backup}manifest ]] && names+=("$(basename "$backup")")
+        done
+        COMPREPLY=($(compgen -W '${names[@]}' -- "$cur"))
+        return
+      fi
+      options='--wait -C --directory -h --help'
       ;;
   esac
   COMPREPLY=($(compgen -W "$options" -- "$cur"))

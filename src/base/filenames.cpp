@@ -45,4 +45,18 @@ std::string markedname(std::string_view input) { return replaceextension(input, 
 
 std::string uniquetemptemplate(std::string_view file) { return std::string(file) + ".XXXXXX"; }
 
+std::string backupsfolder(std::string_view statehome) {
+  return std::string(statehome) + "tavix/backups/";
+}
+
+std::string backupname(std::string_view datetime, int n) {
+  std::string name(datetime);
+  if (n > 1) name += "_" + std::to_string(n);
+  return name;
+}
+
+std::string backupcopyname(int k, std::string_view original) {
+  return std::to_string(k) + "-" + std::string(filenamepart(original));
+}
+
 }  // namespace tavix

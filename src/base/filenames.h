@@ -30,6 +30,13 @@ inline constexpr char kCharTableName[] = "tavix.txt";
 // tools, a list's stem).
 [[nodiscard]] std::string textfilename(std::string_view stem);
 
+// The lock file of a folder: held (and there) while a command works in the
+// folder.
+inline constexpr char kLockName[] = "tavix.lock";
+// The journal of a set of files being replaced together (see filecommit.h):
+// there only while a command replaces them, or after it was cut short.
+inline constexpr char kJournalName[] = "tavix.journal";
+
 // --- In the current directory, for the length of a run ---
 
 // The overflow file of the node store.
@@ -56,6 +63,20 @@ inline constexpr char kResultsMark[] = "_tavix.";
 // The template of a fresh temporary beside file: file + ".XXXXXX", the
 // X's to be replaced by a name no file has.
 [[nodiscard]] std::string uniquetemptemplate(std::string_view file);
+
+// --- In the user's state folder ---
+
+// The folder of the backups of the lists: statehome + "tavix/backups/"
+// (statehome ends with "/").
+[[nodiscard]] std::string backupsfolder(std::string_view statehome);
+// The name of one backup's folder: its local date and time,
+// "YYYY-MM-DD_HH-MM-SS", then "_" + n from the second one made in that
+// second on (n = 2, 3, ...).
+[[nodiscard]] std::string backupname(std::string_view datetime, int n);
+// The list of the files a backup holds, in its folder.
+inline constexpr char kBackupManifest[] = "manifest";
+// The copy of the k-th file (from 1) of a backup, named after the original.
+[[nodiscard]] std::string backupcopyname(int k, std::string_view original);
 
 }  // namespace tavix
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "base/fileerror.h"
 
@@ -26,6 +27,65 @@ int createunique(std::string& templ) {
   const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
   if (fd < 0) throwfileerror("create", templ);
   return fd;
+}
+
+int createnew(const std::string& name) {
+  return openfile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "create");
+}
+
+int createscratch(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      throw FileError("create", name,
+                      "something that is not a regular file (a link, a FIFO, a device or a "
+                      "folder) is in the way; remove it");
+    }
+    removefile(name);
+  }
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwfileerror("create", name);
+  return fd;
+}
+
+int openoutput(const std::string& name) {
+  int fd;
+  do {
+    // Without O_TRUNC: a file is emptied only once it is known to be a
+    // regular file. O_NONBLOCK: a FIFO without a reader fails at once.
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int err = errno;
+    if (islink(name)) {
+      throw FileError("create", name, "it is a symbolic link, which Tavix does not write through");
+    }
+    if (err == ENXIO) throw FileError("create", name, "it is not a regular file");
+    errno = err;
+    throwfileerror("create", name);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError("create", name, "it is not a regular file");
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    throwfileerror("create", name);
+  }
+  return fd;
+}
+
+int duplicate(int fd, const std::string& name) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) throwfileerror("open", name);
+  return copy;
 }
 
 std::size_t readsome(int fd, char* buf, std::size_t size, const std::string& name) {
@@ -171,6 +231,17 @@ bool fileexists(const std::string& name) {
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool islink(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+FileKind filekind(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return FileKind::kNone;
+  return S_ISREG(st.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
 bool samefile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   struct stat sa {};
@@ -182,6 +253,26 @@ bool samefile(const std::string& a, const std::string& b) {
 std::string realfile(const std::string& name) {
   char buf[PATH_MAX];
   return ::realpath(name.c_str(), buf) ? std::string(buf) : name;
+}
+
+std::string absolutename(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return name;
+    buf.resize(buf.size() * 2);
+  }
+  std::string dir = buf.data();
+  if (dir.empty() || dir.back() != '/') dir.push_back('/');
+  return dir + name;
+}
+
+bool fileid(const std::string& name, FileId& id) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return false;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  return true;
 }
 
 }  // namespace tavix

@@ -22,6 +22,28 @@ namespace tavix {
 // replaced by a name no file has (mode 0600); returns the descriptor.
 [[nodiscard]] int createunique(std::string& templ);
 
+// Creates name for writing as a new file (mode 0666 less the umask): fails
+// when anything exists at name, a symbolic link included, which is neither
+// followed nor touched.
+[[nodiscard]] int createnew(const std::string& name);
+
+// Creates a scratch file of a run for reading and writing (mode 0600), new
+// and empty. A regular file left at name (by a run that was killed) is
+// removed first. Anything else at name (a symbolic link, a FIFO, a device, a
+// folder) is not the program's: the creation fails without following,
+// opening or removing it.
+[[nodiscard]] int createscratch(const std::string& name);
+
+// Opens name for writing from its start, emptied, or creates it (mode 0666
+// less the umask): an output file that may exist, such as a results file. A
+// symbolic link at name is not written through, and anything but a regular
+// file (a FIFO, a device) is not opened for good: both fail with a FileError
+// that says so, without waiting and without changing what is there.
+[[nodiscard]] int openoutput(const std::string& name);
+
+// A second descriptor on the open file of fd (sharing its position).
+[[nodiscard]] int duplicate(int fd, const std::string& name);
+
 // Reads up to size bytes at the file position; returns the count, 0 at the
 // end of the file.
 [[nodiscard]] std::size_t readsome(int fd, char* buf, std::size_t size, const std::string& name);
@@ -86,6 +108,14 @@ void syncfolder(const std::string& folder) noexcept;
 // Whether name exists and is no directory (a link counts as what it names).
 [[nodiscard]] bool fileexists(const std::string& name);
 
+// Whether name itself is a symbolic link (what it names aside).
+[[nodiscard]] bool islink(const std::string& name);
+
+// What is at name itself (a symbolic link is not followed): nothing, a
+// regular file, or anything else (a link, a folder, a FIFO, a device).
+enum class FileKind { kNone, kRegular, kOther };
+[[nodiscard]] FileKind filekind(const std::string& name);
+
 // Whether a and b name one existing file (also through other spellings of
 // the path, hard links and symbolic links).
 [[nodiscard]] bool samefile(const std::string& a, const std::string& b);
@@ -93,6 +123,19 @@ void syncfolder(const std::string& folder) noexcept;
 // The file a name stands for: the absolute name of the file a symbolic link
 // names, else name itself (also when name does not exist).
 [[nodiscard]] std::string realfile(const std::string& name);
+
+// name made absolute (the current directory put before a relative name).
+[[nodiscard]] std::string absolutename(const std::string& name);
+
+// The identity of a file on its machine: its device and inode.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId& o) const { return device == o.device && inode == o.inode; }
+};
+// The identity of the file name stands for (through links); false when it
+// does not exist.
+[[nodiscard]] bool fileid(const std::string& name, FileId& id);
 
 }  // namespace tavix
 

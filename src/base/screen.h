@@ -56,6 +56,14 @@ class Screen {
   // A question with the buttons OK and Cancel. Returns true for OK; Cancel
   // and closing the box both give false.
   virtual bool confirm(const std::string& text) = 0;
+
+  // Another command holds the folder (see folderlock.h): whether to wait
+  // for it to finish (the front end has then told the user, with text,
+  // that it waits) instead of stopping at once. Stops unless overridden.
+  virtual bool waitforfolder(const std::string& text) {
+    static_cast<void>(text);
+    return false;
+  }
 };
 
 }  // namespace tavix

@@ -24,8 +24,13 @@ TextReader::~TextReader() {
 
 void TextReader::open(const std::string& name) {
   close();
+  attach(openfile(name, O_RDONLY, "open"), name);
+}
+
+void TextReader::attach(int fd, const std::string& name) {
+  if (fd_ >= 0) ::close(fd_);
   name_ = name;
-  fd_ = openfile(name, O_RDONLY, "open");
+  fd_ = fd;
   buf_.resize(kBufferSize);
   pos_ = len_ = 0;
   eof_ = false;
@@ -109,19 +114,17 @@ TextWriter::~TextWriter() { abandon(); }
 void TextWriter::open(const std::string& name, Mode mode) {
   abandon();
   name_ = name;
-  int flags = O_WRONLY | O_CREAT;
   switch (mode) {
     case Mode::kCreate:
-      flags |= O_TRUNC;
+      attach(openoutput(name), name);
       break;
     case Mode::kCreateNew:
-      flags |= O_EXCL;
+      attach(createnew(name), name);
       break;
     case Mode::kAppend:
-      flags |= O_APPEND;
+      attach(openfile(name, O_WRONLY | O_CREAT | O_APPEND, "open"), name);
       break;
   }
-  attach(openfile(name, flags, mode == Mode::kAppend ? "open" : "create"), name);
 }
 
 void TextWriter::attach(int fd, const std::string& name) {

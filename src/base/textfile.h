@@ -25,6 +25,8 @@ class TextReader final {
   TextReader& operator=(const TextReader&) = delete;
 
   void open(const std::string& name);
+  // Takes over fd, a descriptor open for reading on name, at its position.
+  void attach(int fd, const std::string& name);
   // Reads the next line into line (without its end). Returns false at the
   // end of the file (or at a Ctrl-Z that starts a line).
   bool readline(std::string& line);
@@ -48,9 +50,10 @@ class TextReader final {
 
 class TextWriter final {
  public:
-  // kCreate: a new empty file, replacing one of that name; kCreateNew: a
-  // new file where none of that name exists (else the open fails); kAppend:
-  // at the end of the file, made when missing.
+  // kCreate: an empty file, made or emptied (see openoutput: a symbolic
+  // link or a file that is not regular is refused); kCreateNew: a new file
+  // where nothing of that name exists (else the open fails); kAppend: at the
+  // end of the file, made when missing.
   enum class Mode { kCreate, kCreateNew, kAppend };
   TextWriter() = default;
   ~TextWriter();  // closes without reporting errors; call close() to check

@@ -37,7 +37,10 @@ std::vector<std::string> updatebaselist(ProgressLog& log, NodeStore& store,
     uppercase(upper);
     int32_t count = 0;
     bool ismember = false;
-    if (!parseentry(log, chartable, upper, word, count, ismember)) continue;
+    if (!parseentry(log, chartable, upper, word, count, ismember)) {
+      out.push_back(line);  // nothing it can read: kept as it is
+      continue;
+    }
     const int64_t run = runcount(store, word);
     int64_t total = zerobase ? run : count + run;
     if (total > INT32_MAX) total = INT32_MAX;
@@ -53,19 +56,20 @@ std::vector<std::string> updatebaselist(ProgressLog& log, NodeStore& store,
 }
 
 void updatebaselists(ProgressLog& log, NodeStore& store, const CharTable& chartable,
-                     const RunSettings& settings) {
+                     const RunSettings& settings, FileCommit& lists) {
   const int32_t last = settings.numlists < kMaxLists ? settings.numlists : kMaxLists;
   for (int32_t i = 1; i <= last; ++i) {
     if (!baselistselected(settings, i)) continue;
     const std::string shown = settings.progdir + updatedlistname(i);
     logline(log, "", " Updating: " + shown, 0);
     const std::string list = baselistname(settings.progdir, i);
-    const std::vector<std::string> newlines =
-        updatebaselist(log, store, chartable, settings.Zero_base, readalllines(list));
     try {
-      replacefile(list, newlines, 0, updatetempname(i));
-    } catch (const FileError&) {
-      logline(log, "ERROR", "Couldn't update " + shown, 0);
+      const std::vector<std::string> newlines =
+          updatebaselist(log, store, chartable, settings.Zero_base, readalllines(list));
+      lists.stagelines(list, newlines, 0, updatetempname(i));
+    } catch (const FileError& error) {
+      logline(log, "ERROR", "Couldn't update " + shown + ": " + error.what(), 0);
+      throw;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/filecommit.h"
 #include "base/progresslog.h"
 #include "base/runsettings.h"
 #include "scan/chartable.h"
@@ -15,22 +16,23 @@ namespace tavix {
 // Rewrites every selected list 1..numlists (at most 64; the selection of
 // loadbaselists). For each: logs " Updating: " + progdir + "basewrd" + n +
 // ".txt" (empty prefix, no blank line), reads the file baselistname(progdir,
-// n) whole, and replaces it by the rewritten list (replacefile, through the
-// temporary progdir + "basewrd" + n + ".tmp"), so the list keeps its
-// spelling and is never half-written. When writing or renaming fails, the
-// temporary is removed, "Couldn't update " + the name of the Updating line
-// is logged under "ERROR" (no blank line) and the old list stays as it was;
-// the other lists go on. Reads the family trees built by the loader; when no
-// list was loaded (lists 1-3 all off) lists 4 and above are still rewritten,
-// each word with its own count of the run.
-// Throws FileError when a list cannot be read.
+// n) whole, and stages the rewritten list in lists (through the temporary
+// "basewrd" + n + ".tmp" beside the list), so the list keeps its spelling.
+// Nothing is replaced yet: the run commits lists once everything else has
+// worked. When a list cannot be read or its new version not written,
+// "Couldn't update " + the name of the Updating line + ": " + the error is
+// logged under "ERROR" (no blank line) and the FileError rethrown; the
+// caller discards what was staged, so every list stays as it was. Reads the
+// family trees built by the loader; when no list was loaded (lists 1-3 all
+// off) lists 4 and above are still rewritten, each word with its own count
+// of the run.
 void updatebaselists(ProgressLog& log, NodeStore& store, const CharTable& chartable,
-                     const RunSettings& settings);
+                     const RunSettings& settings, FileCommit& lists);
 
 // The rewritten lines of one list (without line ends), from its old lines:
-// empty, blank-only and "#" lines are kept as they are; every other line with
-// a word becomes its entry (a tab first for a member line, the word, one
-// space, the new count); lines without a word are dropped. The new count is
+// empty, blank-only and "#" lines, and lines without a word, are kept as they
+// are, in their place; every other line becomes its entry (a tab first for a
+// member line, the word, one space, the new count). The new count is
 // the run count of the word (its family's famfreq, else its own freq), plus
 // the count read from the line unless zerobase (the Zero BaseWords box);
 // sums beyond the 32-bit range stay at 2147483647. Bad counts are logged by

@@ -88,6 +88,13 @@ void marktexts(ProgressLog& log, NodeStore& store, const CharTable& chartable,
       in.close();
       continue;
     }
+    if (filekind(output) == FileKind::kOther) {
+      // Not written through a link, nor into a FIFO or a device.
+      logline(log, "ERROR",
+              "File " + output + " is a symbolic link or not a regular file, not marked", 0);
+      in.close();
+      continue;
+    }
     if (fileexists(output) && !settings.Overwrite &&
         !log.screen.confirm("File " + output + " exists. Overwrite?")) {
       in.close();

@@ -17,7 +17,8 @@ namespace tavix {
 // line with the list code of each word before it: none for list 1, {!} for a
 // word in no list, {n} otherwise), words cut by chartable and the Ignore '<>'
 // box as the scan cut them. Logs "Marking file: " and "    as " lines. A
-// text named like its own copy is logged under "ERROR" and not marked; an
+// text named like its own copy, or whose copy's name is a symbolic link or
+// no regular file, is logged under "ERROR" and not marked; an
 // existing copy is replaced only with the Overwrite box on or when the
 // question "File ... exists. Overwrite?" is answered OK. Throws FileError.
 void marktexts(ProgressLog& log, NodeStore& store, const CharTable& chartable,

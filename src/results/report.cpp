@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/filenames.h"
+#include "base/fileops.h"
 #include "base/textutil.h"
 #include "results/listwriters.h"
 
@@ -73,8 +74,12 @@ void writerangetable(TextWriter& results, std::string_view heading, const RangeC
 // Copies every line of the scratch file to the results file; the scratch
 // file stays open for reading.
 void copyscratch(ScratchFile& scratch, TextWriter& results) {
+  // Read back through the descriptor written, never by name again: the name
+  // may lead elsewhere by now.
+  scratch.writer.flush();
+  scratch.reader.attach(duplicate(scratch.writer.descriptor(), kScratchName), kScratchName);
   scratch.writer.close();
-  scratch.reader.open(kScratchName);
+  scratch.reader.rewind();
   std::string line;
   while (scratch.reader.readline(line)) results.writeline(line);
 }

@@ -21,7 +21,8 @@ namespace tavix {
 // writers write the list sections into it, the report copies them into the
 // results file behind the tables of ranges.
 struct ScratchFile {
-  TextWriter writer;  // open from initrun until the report copies the file
+  TextWriter writer;  // open from initrun until the report copies the file; made by
+                      // createscratch, so it is read back through its descriptor
   TextReader reader;  // open on the file from that copy until cleanuprun
   bool open = false;  // the file exists: made by initrun, deleted by cleanuprun
 };

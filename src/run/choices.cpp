@@ -7,6 +7,12 @@ namespace tavix {
 
 bool chooseresultsfile(RunState& rs, std::string_view chosen) {
   const std::string name = saveresultsname(chosen);
+  if (islink(name)) {
+    rs.screen().message("File " + name +
+                        " is a symbolic link; Tavix does not write through links. Choose "
+                        "another name.");
+    return false;
+  }
   if (fileexists(name) && !rs.screen().confirm("File " + name + " exists. Overwrite?")) {
     return false;
   }

@@ -11,9 +11,11 @@
 namespace tavix {
 
 // The Save command once a name was chosen: forms the results name by the
-// save rule (saveresultsname), asks "File " + name + " exists. Overwrite?"
-// when it exists; on OK (or no question) sets resultsname and the label.
-// Returns whether the name was taken.
+// save rule (saveresultsname). A name that is a symbolic link is refused
+// with the message "File " + name + " is a symbolic link; Tavix does not
+// write through links. Choose another name." Otherwise asks "File " + name
+// + " exists. Overwrite?" when it exists; on OK (or no question) sets
+// resultsname and the label. Returns whether the name was taken.
 bool chooseresultsfile(RunState& rs, std::string_view chosen);
 
 // The stop-list part of the UseStopList box handler once a file was chosen:

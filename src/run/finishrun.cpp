@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fileerror.h"
 #include "baselists/loader.h"
 #include "baselists/update.h"
 #include "marking/marktexts.h"
@@ -47,7 +48,10 @@ void finishrun(RunState& rs) {
   if (settings.baselistson()) {
     loadbaselists(rs.log, rs.store, rs.counters, rs.chartable, settings, rs.stoplist);
   }
-  if (settings.Udate_Basewords) updatebaselists(rs.log, rs.store, rs.chartable, settings);
+  FileCommit lists(settings.progdir);
+  if (settings.Udate_Basewords) {
+    updatebaselists(rs.log, rs.store, rs.chartable, settings, lists);
+  }
   if (settings.Mark_Texts) {
     marktexts(rs.log, rs.store, rs.chartable, settings, listedfiles(rs.screen()));
   }
@@ -62,6 +66,14 @@ void finishrun(RunState& rs) {
   writereport(rs.log, rs.store, rs.counters, settings, rs.filecount, rs.starttime, rs.scratch);
   if (rs.collectresults) rs.reports.push_back(makereport(rs));
   releasepages(rs.store);
+  if (lists.empty()) return;
+  if (!rs.backups) rs.backups.emplace("update", settings.progdir);
+  try {
+    lists.commit(&*rs.backups);
+  } catch (const FileError& error) {
+    logline(rs.log, "ERROR", std::string("Couldn't update the base lists: ") + error.what(), 0);
+    throw;
+  }
 }
 
 }  // namespace tavix

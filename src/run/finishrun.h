@@ -13,10 +13,17 @@ namespace tavix {
 // blanknode as node nodecount + 1), takes the stop words out (Use Stop
 // List), writes the report (which closes the results file), with
 // collectresults adds the run's RunReport to reports (no transfer counted),
-// and releases the node pages. Every step that looks words up in the trees comes before the
-// sort, which moves node records to new numbers.
-// Requires the results file open and the scratch file open for writing.
-// A FileError stops where it happened and rises to the caller.
+// and releases the node pages. Every step that looks words up in the trees
+// comes before the sort, which moves node records to new numbers. Last, when
+// the update staged new lists, they are committed together (filecommit.h),
+// their old versions kept in rs.backups: only a run that got this far
+// changes a list.
+// Requires the results file open, the scratch file open for writing, and
+// the lock of progdir held.
+// A FileError stops where it happened and rises to the caller; the staged
+// lists are then discarded and every list stays as it was (a failure of the
+// commit is logged under "ERROR" as "Couldn't update the base lists: " +
+// the error).
 void finishrun(RunState& rs);
 
 }  // namespace tavix

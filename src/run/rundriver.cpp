@@ -1,9 +1,11 @@
 #include "run/rundriver.h"
 
 #include "base/clock.h"
+#include "base/filecommit.h"
 #include "base/fileerror.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
+#include "base/folderlock.h"
 #include "base/paths.h"
 #include "run/finishrun.h"
 #include "scan/wordscanner.h"
@@ -26,9 +28,11 @@ void abandonrun(RunState& rs) noexcept {
   }
   if (rs.scratch.open) discardfile(kScratchName);
   rs.scratch.open = false;
-  try {
-    closetree(rs.store);
-  } catch (...) {
+  if (rs.store.treeopen) {  // a tree.dvp the run did not make is not its to delete
+    try {
+      closetree(rs.store);
+    } catch (...) {
+    }
   }
   releasepages(rs.store);
 }
@@ -56,6 +60,10 @@ void programstart(RunState& rs) {
 }
 
 void Process_filesClick(RunState& rs) {
+  FolderLock lock;
+  lock.take(rs.settings.progdir, rs.screen());
+  finishinterrupted(rs.log, rs.settings.progdir);
+  rs.backups.emplace("update", rs.settings.progdir);
   rs.starttime = timestamp();
   rs.filecount = 0;
   rs.cannotrun = false;
@@ -112,7 +120,7 @@ void initrun(RunState& rs) {
     rs.scratch.reader.close();
     rs.scratch.open = false;
   }
-  rs.scratch.writer.open(kScratchName);
+  rs.scratch.writer.attach(createscratch(kScratchName), kScratchName);
   rs.scratch.open = true;
 
   storereset(rs.store);
@@ -144,7 +152,7 @@ void checkfiles(RunState& rs) {
     if (!fileexists(name)) {
       logline(rs.log, "ERROR", name + " not found", 0);
       screen.deletefileline(i);
-    } else if (name == rs.resultsname) {
+    } else if (name == rs.resultsname || samefile(name, rs.resultsname)) {
       logline(rs.log, "ERROR", name + " same as results file", 0);
       screen.deletefileline(i);
     } else {

@@ -12,7 +12,10 @@ namespace tavix {
 void programstart(RunState& rs);
 
 // The whole run over the ListFiles lines; empties reports first (see
-// RunState::collectresults). A FileError ends the run: the
+// RunState::collectresults). It first takes the lock of progdir
+// (folderlock.h; a busy folder is a FileError unless the screen waits) and
+// finishes any rewrite of lists a command there left cut short
+// (filecommit.h); it holds the lock to its end. A FileError ends the run: the
 // results file is closed (resultsopen false), the scratch files closed and
 // deleted, the pages released; then the error is rethrown for the front end.
 // The fatal node error is logged under "ERROR" (no blank line), the results
@@ -28,9 +31,9 @@ void Process_filesClick(RunState& rs);
 void initrun(RunState& rs);
 // Closes and deletes the scratch files.
 void cleanuprun(RunState& rs);
-// Removes every listed file that does not exist or is the results file
-// (logging each); sets cannotrun, with a message box and a log line, when
-// none is left or more than 64 are listed without batch mode.
+// Removes every listed file that does not exist or is the results file,
+// under whatever name (the same device and inode; logging each); sets cannotrun, with a message box
+// and a log line, when none is left or more than 64 are listed without batch mode.
 void checkfiles(RunState& rs);
 // The next file of the list into name (filecount counts it); false at the
 // end of the list or at an empty line.

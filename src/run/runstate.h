@@ -5,9 +5,11 @@
 #define TAVIX_RUN_RUNSTATE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/backups.h"
 #include "base/progresslog.h"
 #include "base/runcounters.h"
 #include "base/runsettings.h"
@@ -47,6 +49,11 @@ struct RunState {
   // Process Files click empties first. tavix-cli leaves it off.
   bool collectresults = false;
   std::vector<RunReport> reports;
+
+  // The versions of the lists before the click's first update, kept when
+  // the update is committed; begun anew by each click (so a batch keeps the
+  // lists as they were before its first file). Empty at start.
+  std::optional<BackupSession> backups;
 };
 
 }  // namespace tavix

@@ -47,7 +47,7 @@ TWordNode makeblanknode() {
 
 void storereset(NodeStore& store) {
   closetreefd(store);
-  store.treefd = openfile(kTreeName, O_RDWR | O_CREAT | O_TRUNC, "create");
+  store.treefd = createscratch(kTreeName);
   store.treeopen = true;
 
   store.nodecount = 0;

@@ -1,7 +1,10 @@
 #include "tools/headwordlist.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "base/backups.h"
+#include "base/filecommit.h"
 #include "base/textfile.h"
 #include "base/textutil.h"
 #include "tools/toolfiles.h"
@@ -33,23 +36,30 @@ bool parsewordline(std::string_view line, std::string& word) {
 
 bool makeheadwordlist(ProgressLog& log, const std::string& progdir,
                       const HeadwordSettings& settings) {
+  FolderLock lock;
+  locktoolfolder(lock, log, progdir);
   ToolFiles files;
   if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
   TextReader source(files.sourcefile);
-  TextWriter target;
-  openforappend(target, files.targetfile);
-  int32_t written = 0;
+  std::vector<std::string> words;
   std::string line;
   std::string word;
   while (source.readline(line)) {
     if (line.size() > kLineLimit) line.resize(kLineLimit);
     if (line.empty() || line[0] == '#') continue;
     if (parsewordline(line, word) || word.empty()) continue;
-    target.writeline(word);
-    ++written;
+    words.push_back(word);
   }
-  target.close();
   source.close();
+  const auto written = static_cast<int64_t>(words.size());
+
+  FileCommit commit(progdir);
+  commit.stage(files.targetfile, [&](TextWriter& out) {
+    copyforappend(out, files.targetfile);
+    for (const std::string& w : words) out.writeline(w);
+  });
+  BackupSession backups("headwords", progdir);
+  commit.commit(&backups);
 
   std::string text = "Wrote ";
   appendint(text, written);

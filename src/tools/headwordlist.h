@@ -24,10 +24,13 @@ struct HeadwordSettings {
 // Examples: "ice cream 3" gives ICE CREAM; "2nd 5" gives an empty word.
 bool parsewordline(std::string_view line, std::string& word);
 
-// The whole work of the OK button: for every source line (progdir + from +
-// ".txt", each line read up to its first 255 characters) that is not empty,
-// does not start with "#", is no member line and yields a word, appends the
-// word and CR LF to progdir + to + ".txt" (created when missing). Both
+// The whole work of the OK button, holding the lock of progdir
+// (locktoolfolder): for every source line (progdir + from + ".txt", each
+// line read up to its first 255 characters) that is not empty, does not
+// start with "#", is no member line and yields a word, appends the word and
+// CR LF to progdir + to + ".txt" (created when missing; its last line given
+// a line end when it lacks one). The target is replaced by its new version
+// in one step (filecommit.h), its old version kept as a backup first. Both
 // names are looked up in progdir without regard to case. Logs "Wrote N
 // Headwords to file " + target name with one empty line.
 // Returns false, touching no file, when the source does not exist ("...

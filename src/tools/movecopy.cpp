@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/backups.h"
+#include "base/filecommit.h"
 #include "base/textfile.h"
 #include "base/textutil.h"
 #include "baselists/baselistformat.h"
@@ -102,20 +104,17 @@ int32_t limitvalue(const std::string& text) {
 
 bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string& progdir,
                        const MoveCopySettings& settings) {
+  FolderLock lock;
+  locktoolfolder(lock, log, progdir);
   chartable = loadchartable(progdir);
   const int32_t limit = limitvalue(settings.limit);
   ToolFiles files;
   if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
   const bool move = !settings.Copy_Words && !settings.headwrds_only;
 
-  // The source is read whole before the target is touched.
+  // Both files are worked out in memory, then replaced together.
   SourceLines source(readalllines(files.sourcefile));
-  TextWriter target;
-  if (settings.appendtofile) {
-    openforappend(target, files.targetfile);
-  } else {
-    target.open(files.targetfile, TextWriter::Mode::kCreate);
-  }
+  std::string added;  // the selected families in target form
 
   int32_t families = 0;
   int32_t written = 0;
@@ -142,15 +141,21 @@ bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string
     if (settings.usefamilytotal) selected = passes(settings.compare, total, limit);
     if (!selected) continue;
     ++written;
-    target.write(settings.headwrds_only ? std::string_view(block).substr(0, headwordlength)
+    added.append(settings.headwrds_only ? std::string_view(block).substr(0, headwordlength)
                                         : std::string_view(block));
     if (move) position = removefamily(source.lines, start, position);
   }
-  target.close();
 
+  FileCommit commit(progdir);
+  commit.stage(files.targetfile, [&](TextWriter& out) {
+    if (settings.appendtofile) copyforappend(out, files.targetfile);
+    out.write(added);
+  });
   // A move rewrites the source, moved families or not, and ends it with one
   // more empty line.
-  if (move) replacefile(files.sourcefile, source.lines, 1);
+  if (move) commit.stagelines(files.sourcefile, source.lines, 1);
+  BackupSession backups("move-copy", progdir);
+  commit.commit(&backups);
 
   std::string text = "Wrote ";
   appendint(text, written);

@@ -34,25 +34,27 @@ struct MoveCopySettings {
 // parseint32's rules; text that does not convert gives 0.
 [[nodiscard]] int32_t limitvalue(const std::string& text);
 
-// The whole work of the OK button. Loads the character classes of progdir
-// into chartable; reads the source progdir + from + ".txt" as a base list;
+// The whole work of the OK button. Takes the lock of progdir for its whole
+// length (locktoolfolder). Loads the character classes of progdir into
+// chartable; reads the source progdir + from + ".txt" as a base list;
 // writes every selected family (headword line "WORD count", member lines tab
 // + "WORD count"; only the headword line with headwrds_only) to progdir + to
-// + ".txt", appended
-// when that file exists and appendtofile is on, else into a new empty file.
+// + ".txt", after what that file holds when it exists and appendtofile is
+// on (its last line given a line end when it lacks one), else alone.
 // A move (Copy_Words and headwrds_only both off) rewrites the source without
 // the selected families: blank lines and lines starting with "#" inside a
-// moved family's span stay, then one extra empty line ends the file. The
-// rewrite goes through replacefile, so the source is either the old or the
-// new file, never a partial one.
+// moved family's span stay, then one extra empty line ends the file.
+// Target and source are replaced together (filecommit.h), their old
+// versions kept as a backup first (backups.h): whatever happens, every
+// family ends up in exactly one of the two files.
 // Both names are looked up in progdir without regard to case.
 // Logs parser messages, then "Wrote N families out of M to file " + target
 // name with one empty line.
 // Returns false, touching no file, when the source does not exist ("...
 // doesn't exist!" under "ERROR") or names the same file as the target
 // ("Source and target are the same file: ..." under "ERROR").
-// Throws FileError when a file cannot be read or written; the source stays
-// intact then.
+// Throws FileError when a file cannot be read or written, or the folder is
+// busy; both files stay as they were then.
 bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string& progdir,
                        const MoveCopySettings& settings);
 

@@ -1,5 +1,9 @@
 #include "tools/toolfiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "base/filecommit.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
 #include "base/paths.h"
@@ -23,14 +27,29 @@ bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::str
   return true;
 }
 
-void openforappend(TextWriter& writer, const std::string& name) {
-  // A non-empty file whose last byte is no LF lacks its last line end.
-  const bool broken = fileexists(name) && [&name] {
-    const std::string last = lastbytes(name, 1);
-    return !last.empty() && last != "\n";
-  }();
-  writer.open(name, TextWriter::Mode::kAppend);
-  if (broken) writer.endline();
+void locktoolfolder(FolderLock& lock, ProgressLog& log, const std::string& progdir) {
+  lock.take(progdir, log.screen);
+  finishinterrupted(log, progdir);
+}
+
+void copyforappend(TextWriter& out, const std::string& name) {
+  if (!fileexists(name)) return;
+  const int fd = openfile(name, O_RDONLY, "open");
+  char last = '\n';  // an empty file needs no line end
+  try {
+    char buf[1 << 16];
+    for (;;) {
+      const std::size_t got = readsome(fd, buf, sizeof buf, name);
+      if (got == 0) break;
+      out.write(std::string_view(buf, got));
+      last = buf[got - 1];
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  closefile(fd, name);
+  if (last != '\n') out.endline();
 }
 
 }  // namespace tavix

@@ -1,10 +1,11 @@
-// The file handling the two base list tools share: forming and checking the
-// source and target names, and appending to a target.
+// The file handling the two base list tools share: the folder lock, forming
+// and checking the source and target names, and appending to a target.
 #ifndef TAVIX_TOOLS_TOOLFILES_H_
 #define TAVIX_TOOLS_TOOLFILES_H_
 
 #include <string>
 
+#include "base/folderlock.h"
 #include "base/progresslog.h"
 #include "base/textfile.h"
 
@@ -27,10 +28,16 @@ struct ToolFiles {
 bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::string& from,
                     const std::string& to, ToolFiles& files);
 
-// Opens name for appending at its end, or creates it when missing. When the
-// file's last line has no line end, CR LF is written first, so that what
-// follows starts a line of its own. Throws FileError.
-void openforappend(TextWriter& writer, const std::string& name);
+// Takes the lock of progdir for a tool (see FolderLock::take) and finishes
+// the work of a command there that was cut short (finishinterrupted).
+// Throws FileError.
+void locktoolfolder(FolderLock& lock, ProgressLog& log, const std::string& progdir);
+
+// Writes to out the bytes of the file name (nothing when it is missing),
+// then, when its last line has no line end, CR LF, so that what is written
+// after starts a line of its own: the start of an appended version of name.
+// Throws FileError.
+void copyforappend(TextWriter& out, const std::string& name);
 
 }  // namespace tavix
 

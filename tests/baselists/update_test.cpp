@@ -18,8 +18,8 @@ using UpdateTest = ListTest;
 
 struct RewriteCase {
   std::string line;
-  std::string added;   // written with Zero_base off ("-" for dropped)
-  std::string zeroed;  // written with Zero_base on ("-" for dropped)
+  std::string added;   // written with Zero_base off
+  std::string zeroed;  // written with Zero_base on
 };
 
 TEST_F(UpdateTest, RewritesEveryEntryWithTheRunCounts) {
@@ -34,8 +34,8 @@ TEST_F(UpdateTest, RewritesEveryEntryWithTheRunCounts) {
       {"*ABLY 2", "\tABLY 5", "\tABLY 3"},
       {"  abler 3 (rare)", "\tABLER 3", "\tABLER 0"},
       {"\t# aside", "\tASIDE 0", "\tASIDE 0"},
-      {"12345", "-", "-"},
-      {"\t*", "-", "-"},
+      {"12345", "12345", "12345"},  // no word: kept as it is
+      {"\t*", "\t*", "\t*"},
       {"Bake", "BAKE 1", "BAKE 1"},
       {"GHOST 4", "GHOST 4", "GHOST 0"},
       {"GHOST 2147483647", "GHOST 2147483647", "GHOST 0"},
@@ -50,10 +50,7 @@ TEST_F(UpdateTest, RewritesEveryEntryWithTheRunCounts) {
     settings.Zero_base = zero;
     screen.progress.clear();
     Lines expected;
-    for (const RewriteCase& c : cases) {
-      const std::string& e = zero ? c.zeroed : c.added;
-      if (e != "-") expected.push_back(e);
-    }
+    for (const RewriteCase& c : cases) expected.push_back(zero ? c.zeroed : c.added);
     EXPECT_EQ(updatebaselist(log, store, chartable, settings.Zero_base, list), expected);
     EXPECT_TRUE(screen.progress.empty());
   }
@@ -77,10 +74,13 @@ TEST_F(UpdateTest, ListsAreReplacedInPlaceKeepingTheirNames) {
   loadall();
   screen.progress.clear();
 
-  updatebaselists(log, store, chartable, settings);
+  FileCommit lists(dir.path());
+  updatebaselists(log, store, chartable, settings, lists);
   EXPECT_EQ(screen.progress, (Lines{"  Updating: " + dir.path() + "basewrd1.txt",
                                     "  Updating: " + dir.path() + "basewrd3.txt"}));
-  EXPECT_EQ(dir.read("BASEWRD1.txt"), crlf({"# one", "ABLE 7", "\tABLY 3"}));
+  EXPECT_EQ(dir.read("BASEWRD1.txt"), "# one\nable 5\n*ably 2\n12\n");  // only staged
+  lists.commit(nullptr);
+  EXPECT_EQ(dir.read("BASEWRD1.txt"), crlf({"# one", "ABLE 7", "\tABLY 3", "12"}));
   EXPECT_EQ(dir.read("BASEWRD2.txt"), crlf({"ABLE 1"}));
   EXPECT_EQ(dir.read("Basewrd3.TXT"), crlf({"BAKE 2"}));
   for (const char* gone :
@@ -89,25 +89,35 @@ TEST_F(UpdateTest, ListsAreReplacedInPlaceKeepingTheirNames) {
   }
 }
 
-TEST_F(UpdateTest, FailedWriteLeavesTheOldListIntact) {
-  const std::string old = crlf({"ABLE 5", "\tABLY 2"});
-  dir.write("BASEWRD1.txt", old);
-  dir.write("BASEWRD2.txt", crlf({"BAKE 1"}));
+TEST_F(UpdateTest, AFailedListStopsTheUpdateAndLeavesEveryListIntact) {
+  const std::string one = crlf({"ABLE 5", "\tABLY 2"});
+  const std::string two = crlf({"BAKE 1"});
+  dir.write("BASEWRD1.txt", one);
+  dir.write("BASEWRD2.txt", two);
   settings.numlists = 2;
-  // A directory where the new list would be written beside the old one.
-  ASSERT_EQ(::mkdir((dir.path() + "basewrd1.tmp").c_str(), 0755), 0);
+  // A directory where the new list 2 would be written beside the old one.
+  ASSERT_EQ(::mkdir((dir.path() + "basewrd2.tmp").c_str(), 0755), 0);
   scan({"ABLE", "BAKE"});
   loadall();
   screen.progress.clear();
 
-  updatebaselists(log, store, chartable, settings);
-  EXPECT_EQ(screen.progress, (Lines{"  Updating: " + dir.path() + "basewrd1.txt",
-                                    "ERROR Couldn't update " + dir.path() + "basewrd1.txt",
-                                    "  Updating: " + dir.path() + "basewrd2.txt"}));
-  EXPECT_EQ(dir.read("BASEWRD1.txt"), old);
-  EXPECT_EQ(dir.read("BASEWRD2.txt"), crlf({"BAKE 2"}));  // the next list goes on
+  {
+    FileCommit lists(dir.path());
+    EXPECT_THROW(updatebaselists(log, store, chartable, settings, lists), FileError);
+  }  // discarded, as the run does on an error
+  ASSERT_EQ(screen.progress.size(), 3u);
+  EXPECT_EQ(screen.progress[2].rfind("ERROR Couldn't update " + dir.path() +
+                                         "basewrd2.txt: Cannot create file " + dir.path() +
+                                         "basewrd2.tmp: ",
+                                     0),
+            0u)
+      << screen.progress[2];
+  EXPECT_EQ(dir.read("BASEWRD1.txt"), one);
+  EXPECT_EQ(dir.read("BASEWRD2.txt"), two);
+  EXPECT_FALSE(dir.exists("basewrd1.tmp"));
+  EXPECT_FALSE(dir.exists("tavix.journal"));
   struct stat st {};
-  EXPECT_EQ(::stat((dir.path() + "basewrd1.tmp").c_str(), &st), 0);  // not ours to remove
+  EXPECT_EQ(::stat((dir.path() + "basewrd2.tmp").c_str(), &st), 0);  // not ours to remove
 }
 
 TEST_F(UpdateTest, ListsFromFourOnAreRewrittenEvenWhenNoListWasLoaded) {
@@ -117,7 +127,9 @@ TEST_F(UpdateTest, ListsFromFourOnAreRewrittenEvenWhenNoListWasLoaded) {
   settings.numlists = 4;
   settings.Basewrd1_on = settings.Basewrd2_on = settings.Basewrd3_on = false;
   scan({"ABLE", "ABLY", "ABLY"});
-  updatebaselists(log, store, chartable, settings);
+  FileCommit lists(dir.path());
+  updatebaselists(log, store, chartable, settings, lists);
+  lists.commit(nullptr);
   EXPECT_EQ(dir.read("BASEWRD4.txt"), crlf({"ABLE 6", "\tABLY 4"}));
   EXPECT_EQ(screen.progress,
             std::vector<std::string>{"  Updating: " + dir.path() + "basewrd4.txt"});
@@ -125,7 +137,11 @@ TEST_F(UpdateTest, ListsFromFourOnAreRewrittenEvenWhenNoListWasLoaded) {
 
 TEST_F(UpdateTest, UnreadableListIsAFileError) {
   settings.numlists = 1;
-  EXPECT_THROW(updatebaselists(log, store, chartable, settings), FileError);
+  FileCommit lists(dir.path());
+  EXPECT_THROW(updatebaselists(log, store, chartable, settings, lists), FileError);
+  EXPECT_EQ(
+      screen.progress.back().rfind("ERROR Couldn't update " + dir.path() + "basewrd1.txt: ", 0),
+      0u);
 }
 
 }  // namespace

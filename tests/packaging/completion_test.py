@@ -18,7 +18,7 @@ COMPLETION = os.path.join(ROOT, "packaging", "tavix-cli.bash")
 CLI = None  # set from the command line
 
 
-def complete(words, cwd):
+def complete(words, cwd, env=None):
     """What the completion offers when the cursor ends words[-1]."""
     script = f"""
 source {COMPLETION!r}
@@ -30,7 +30,8 @@ _tavix_cli
 printf '%s\\n' "${{COMPREPLY[@]}}"
 """
     result = subprocess.run(["bash", "-c", script, "bash", *words], cwd=cwd,
-                            capture_output=True, text=True, check=True)
+                            capture_output=True, text=True, check=True,
+                            env=dict(os.environ, **(env or {})))
     return sorted(line for line in result.stdout.split("\n") if line)
 
 
@@ -63,7 +64,7 @@ class CompletionTest(unittest.TestCase):
     def test_commands_and_options_are_those_of_the_help(self):
         usage = help_of()
         commands = re.findall(r"^(?:Usage:)?\s+tavix-cli ([a-z][\w-]*)", usage, re.M)
-        self.assertEqual(sorted(commands), ["headwords", "move-copy", "profile"])
+        self.assertEqual(sorted(commands), ["headwords", "move-copy", "profile", "restore"])
         self.assertEqual(complete(["tavix-cli", ""], self.dir),
                          sorted(commands + ["--help", "--version"]))
         for command in commands:
@@ -103,6 +104,18 @@ class CompletionTest(unittest.TestCase):
         for words, expected in rows:
             with self.subTest(words=words):
                 self.assertEqual(complete(["tavix-cli", *words], self.dir), sorted(expected))
+
+    def test_restore_offers_the_backups(self):
+        state = os.path.join(self.dir, "state")
+        for name in ("2026-01-02_03-04-05", "2026-01-02_03-04-05_2", "2026-02-01_00-00-00"):
+            os.makedirs(os.path.join(state, "tavix", "backups", name))
+            open(os.path.join(state, "tavix", "backups", name, "manifest"), "w").close()
+        os.makedirs(os.path.join(state, "tavix", "backups", "no-manifest"))
+        env = {"XDG_STATE_HOME": state}
+        self.assertEqual(complete(["tavix-cli", "restore", "2026-01"], self.dir, env),
+                         ["2026-01-02_03-04-05", "2026-01-02_03-04-05_2"])
+        self.assertEqual(complete(["tavix-cli", "restore", ""], self.dir, env),
+                         ["2026-01-02_03-04-05", "2026-01-02_03-04-05_2", "2026-02-01_00-00-00"])
 
 
 if __name__ == "__main__":

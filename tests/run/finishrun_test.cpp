@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "base/fileerror.h"
+#include "base/fileops.h"
 #include "results/storefixture.h"
 #include "run/rundriver.h"
 #include "support/fakescreen.h"
@@ -87,7 +88,7 @@ struct ReportRun {
     rs.starttime = timestamp() + 10;
     rs.log.results.open(dir.path() + "out_tavix.txt");
     rs.log.resultsopen = true;
-    rs.scratch.writer.open("temp$$$.dvp");
+    rs.scratch.writer.attach(createscratch("temp$$$.dvp"), "temp$$$.dvp");
     rs.scratch.open = true;
   }
 

@@ -16,12 +16,26 @@ TempDir::TempDir() {
   path_ = tmpl + "/";
   oldcwd_ = std::filesystem::current_path().string();
   std::filesystem::current_path(tmpl);
+  std::string statetmpl = (std::filesystem::temp_directory_path() / "tavix-state-XXXXXX").string();
+  if (!::mkdtemp(statetmpl.data())) throw std::runtime_error("mkdtemp failed");
+  state_ = statetmpl + "/";
+  if (const char* old = std::getenv("XDG_STATE_HOME")) {
+    hadstate_ = true;
+    oldstate_ = old;
+  }
+  ::setenv("XDG_STATE_HOME", state_.c_str(), 1);
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::current_path(oldcwd_, ec);
   std::filesystem::remove_all(path_, ec);
+  std::filesystem::remove_all(state_, ec);
+  if (hadstate_) {
+    ::setenv("XDG_STATE_HOME", oldstate_.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
 }
 
 void TempDir::write(const std::string& name, std::string_view bytes) const {

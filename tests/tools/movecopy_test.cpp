@@ -295,7 +295,8 @@ TEST_F(MoveCopy, FailedRewriteLeavesTheSourceIntact) {
   std::signal(SIGXFSZ, oldhandler);
   EXPECT_TRUE(threw);
   EXPECT_EQ(dir.read("basewrd1.txt"), list);
-  EXPECT_EQ(files(), (std::vector<std::string>{"basewrd1.txt", "basewrd4.txt"}));
+  // Nor is the target made: the two are replaced together or not at all.
+  EXPECT_EQ(files(), (std::vector<std::string>{"basewrd1.txt"}));
 }
 
 }  // namespace

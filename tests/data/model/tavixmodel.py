@@ -674,6 +674,7 @@ class Model:
                 U = upper(L)
                 W, count = self.parseentry(U)
                 if W is None:
+                    out += L + CRLF  # nothing to read on the line: kept as it is
                     continue
                 run = self.lookup(self.famroot.get(W[0], -1), W, "famfreq")
                 if run == 0:
