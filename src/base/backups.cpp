@@ -163,7 +163,18 @@ void BackupSession::start() {
   const std::string all = backupsfolder(statehome());
   makefolders(all);
   const std::string when = datetime();
-  for (int n = 1;; ++n) {
+  // Numbered after every backup of the same second, so the order of the
+  // names stays the order of making even after older ones were deleted.
+  int n = 1;
+  if (DIR* d = ::opendir(all.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      std::string w;
+      int k = 0;
+      if (parsename(e->d_name, w, k) && w == when && k >= n) n = k + 1;
+    }
+    ::closedir(d);
+  }
+  for (;; ++n) {
     const std::string folder = all + backupname(when, n) + "/";
     if (::mkdir(folder.c_str(), 0700) == 0) {
       folder_ = folder;
@@ -178,7 +189,9 @@ void BackupSession::start() {
 
   // Only the newest are kept.
   std::vector<Backup> backups = listbackups();
-  for (std::size_t i = kKeptBackups; i < backups.size(); ++i) deletebackup(backups[i]);
+  for (std::size_t i = kKeptBackups; i < backups.size(); ++i) {
+    if (backups[i].folder != folder_) deletebackup(backups[i]);
+  }
 }
 
 void BackupSession::keep(const std::string& file) {

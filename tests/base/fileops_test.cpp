@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/fileerror.h"
+#include "base/textfile.h"
 #include "support/tempdir.h"
 
 namespace tavix {
@@ -85,6 +86,55 @@ TEST(FileOps, LinkNewNeverReplacesAndMakeFolderKeepsWhatIsThere) {
   EXPECT_EQ(dir.read("folder/kept"), "kept");
   EXPECT_THROW(makefolder(dir.path() + "mine", 0700), FileError);
   EXPECT_THROW(makefolder(dir.path() + "none/folder", 0700), FileError);
+}
+
+// What the opening of the program's own files does with whatever is at their
+// names: a file of a killed run is taken over, a results file emptied, and
+// nothing else is followed, waited on, emptied or removed.
+TEST(FileOps, ScratchAndOutputFilesRefuseWhatIsNotTheirs) {
+  enum Found { kNothing, kRegular, kLink, kFifo, kFolder };
+  struct Case {
+    Found found;
+    bool scratch;  // createscratch, else openoutput
+    bool opens;
+  };
+  const Case cases[] = {
+      {kNothing, true, true},  {kRegular, true, true},  {kLink, true, false},
+      {kFifo, true, false},    {kFolder, true, false},  {kNothing, false, true},
+      {kRegular, false, true}, {kLink, false, false},   {kFifo, false, false},
+      {kFolder, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.found) + (c.scratch ? " scratch" : " output"));
+    TempDir dir;
+    dir.write("victim.txt", "not yours");
+    const std::string name = dir.path() + "f.dvp";
+    if (c.found == kRegular) dir.write("f.dvp", "left over");
+    if (c.found == kLink) {
+      ASSERT_EQ(::symlink("victim.txt", name.c_str()), 0);
+    }
+    if (c.found == kFifo) {
+      ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+    }
+    if (c.found == kFolder) {
+      ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
+    }
+    struct stat before {};
+    const bool existed = ::lstat(name.c_str(), &before) == 0;
+    if (!c.opens) {
+      EXPECT_THROW((void)(c.scratch ? createscratch(name) : openoutput(name)), FileError);
+      struct stat after {};
+      ASSERT_EQ(::lstat(name.c_str(), &after) == 0, existed);
+      EXPECT_EQ(after.st_ino, before.st_ino);  // left where it was
+    } else {
+      TextWriter out;
+      out.attach(c.scratch ? createscratch(name) : openoutput(name), name);
+      out.write("new");
+      out.close();
+      EXPECT_EQ(dir.read("f.dvp"), "new");
+    }
+    EXPECT_EQ(dir.read("victim.txt"), "not yours");
+  }
 }
 
 }  // namespace

@@ -341,5 +341,28 @@ TEST(Safety, SymlinkedListsAreRewrittenWhereTheyPoint) {
   }
 }
 
+TEST(Safety, MoveCopyThenRestoreBringsTheListsBack) {
+  TempDir dir;
+  copystarterlists(dir);
+  dir.write("basewrd4.txt", "MINE 1\n");
+  const auto before = contents(dir, {"BASEWRD1.txt", "basewrd4.txt"});
+  ASSERT_EQ(cli({"move-copy"}).status, 0);  // every family of list 1 (all counts 0) moves
+  ASSERT_NE(contents(dir, {"BASEWRD1.txt", "basewrd4.txt"}), before);
+
+  const ChildResult listing = cli({"restore"});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  const std::string name = listing.out.substr(0, listing.out.find(' '));
+  EXPECT_NE(listing.out.find("move-copy in " + dir.path() + "\n    " + dir.path() +
+                             "basewrd4.txt\n    " + dir.path() + "BASEWRD1.txt\n"),
+            std::string::npos)
+      << listing.out;
+
+  const ChildResult restored = cli({"restore", name});
+  EXPECT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(contents(dir, {"BASEWRD1.txt", "basewrd4.txt"}), before);
+  EXPECT_EQ(cli({"restore", "no-such-backup"}).status, 1);
+  EXPECT_EQ(cli({"restore", "a", "b"}).status, 2);
+}
+
 }  // namespace
 }  // namespace tavix

@@ -5,6 +5,7 @@
 #define TAVIX_TESTS_SUPPORT_FAKESCREEN_H_
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <string>
@@ -27,6 +28,9 @@ class FakeScreen final : public Screen {
   std::deque<bool> answers;            // answers to the next questions
   bool defaultanswer = true;
   std::function<void()> onconfirm;  // runs when a question is asked, before the answer
+  bool waitforbusy = false;         // the answer to waitforfolder
+  std::atomic<int> waited{0};       // how often waitforfolder was asked (from any thread)
+  std::string waittext;             // the text it was asked with last
 
   void setbox(Box b, bool on) { boxes[static_cast<std::size_t>(b)] = on; }
 
@@ -47,6 +51,11 @@ class FakeScreen final : public Screen {
   bool message(const std::string& text) override {
     messages.push_back(text);
     return true;
+  }
+  bool waitforfolder(const std::string& text) override {
+    waittext = text;
+    ++waited;
+    return waitforbusy;
   }
   bool confirm(const std::string& text) override {
     questions.push_back(text);

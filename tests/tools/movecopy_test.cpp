@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "base/backups.h"
 #include "base/fileerror.h"
 #include "support/fakescreen.h"
 #include "support/tempdir.h"
@@ -297,6 +298,21 @@ TEST_F(MoveCopy, FailedRewriteLeavesTheSourceIntact) {
   EXPECT_EQ(dir.read("basewrd1.txt"), list);
   // Nor is the target made: the two are replaced together or not at all.
   EXPECT_EQ(files(), (std::vector<std::string>{"basewrd1.txt"}));
+}
+
+TEST_F(MoveCopy, ARestoreBringsBothListsBackByteForByte) {
+  // LF line ends and no end on the last line: the backup keeps bytes, not lines.
+  const std::string list = "# mine\nABLE 0\n\tABLY 0\nBACK 2\nCAT 0";
+  dir.write("BASEWRD1.txt", list);
+  ASSERT_TRUE(run(MoveCopySettings{}));
+  ASSERT_NE(dir.read("BASEWRD1.txt"), list);
+  ASSERT_TRUE(dir.exists("basewrd4.txt"));
+  const std::vector<Backup> backups = listbackups();
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(backups[0].command, "move-copy");
+  restorebackup(log, backups[0]);
+  EXPECT_EQ(dir.read("BASEWRD1.txt"), list);
+  EXPECT_EQ(files(), (std::vector<std::string>{"BASEWRD1.txt"}));  // the new target is gone
 }
 
 }  // namespace
