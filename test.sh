@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
 # build (with the window's tests) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (core and CLI). Then builds the Debian package
-# from the normal build and checks it.
+# UndefinedBehaviorSanitizer (core and CLI). Then runs each fuzz target for
+# 30 seconds, and builds the Debian package from the normal build and checks
+# it.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -18,5 +19,7 @@ configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVIX_SANITIZE=ON -DTAVIX_
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" -E '_test$')
+
+CC=clang-14 CXX=clang++-14 tests/fuzz/run.sh 30
 
 scripts/check_package.sh build

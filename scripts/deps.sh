@@ -6,7 +6,9 @@ TAVIX_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmo
                 # CMake files, which its package does not pull in)
                 qt6-charts-dev libqt6opengl6-dev
                 # the Debian package and its checks
-                dpkg-dev librsvg2-bin desktop-file-utils appstream man-db lintian)
+                dpkg-dev librsvg2-bin desktop-file-utils appstream man-db lintian
+                # the fuzz targets (tests/fuzz): clang with libFuzzer
+                clang-14 libclang-rt-14-dev)
 
 ensure_packages() {
   local missing=()

@@ -7,6 +7,8 @@
 # their total.
 #
 #   tests/fuzz/run.sh [SECONDS [TARGET...]]     (default: 30 seconds, every target)
+#
+# CC and CXX name the compilers (default clang and clang++).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD  # the targets work in a folder of their own: every path they get is absolute
@@ -17,7 +19,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(baselist_fuzzer chartable_fuzzer stoplist_fuzzer getword_fuzzer)
 fi
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVIX_FUZZ=ON -DTAVIX_GUI=OFF -DTAVIX_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j2 --target "${targets[@]}" >/dev/null
 
