@@ -18,6 +18,7 @@
 #include "base/folderlock.h"
 #include "base/paths.h"
 #include "base/recordfile.h"
+#include "base/workfolder.h"
 
 namespace tavix {
 namespace {
@@ -25,15 +26,6 @@ namespace {
 constexpr char kManifestHead[] = "tavix backup 1";
 constexpr char kFile[] = "file";
 constexpr char kAbsent[] = "absent";
-
-// Makes folder and the folders above it that are missing (mode 0700).
-void makefolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) throwfileerror("create", part);
-  }
-}
 
 // The local date and time as a backup's name has it.
 std::string datetime() {
@@ -161,7 +153,7 @@ BackupSession::~BackupSession() {
 
 void BackupSession::start() {
   const std::string all = backupsfolder(statehome());
-  makefolders(all);
+  if (const std::string why = makefolders(all); !why.empty()) throw FileError("create", all, why);
   const std::string when = datetime();
   // Numbered after every backup of the same second, so the order of the
   // names stays the order of making even after older ones were deleted.
