@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       splitlines(std::string_view(reinterpret_cast<const char*>(data), size));
 
   ProgressLog log(screen);
-  NodeStore store;
+  static NodeStore store;  // kept, so that its first page is not made anew for every input
   storereset(store);
   RunCounters counters;
   for (const char* w : {"ABLE", "ABLY", "THE", "CAT", "CATS", "SIT", "HOUSE"}) {
@@ -43,6 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (updatebaselist(log, store, chartable, true, rewritten).size() != lines.size()) {
     __builtin_trap();
   }
-  closetree(store);
   return 0;
 }
