@@ -32,8 +32,9 @@ void initrun(RunState& rs);
 // Closes and deletes the scratch files.
 void cleanuprun(RunState& rs);
 // Removes every listed file that does not exist or is the results file,
-// under whatever name (the same device and inode; logging each); sets cannotrun, with a message box
-// and a log line, when none is left or more than 64 are listed without batch mode.
+// under whatever name (the same device and inode), logging each; sets
+// cannotrun, with a message box and a log line, when none is left or more
+// than 64 are listed without batch mode.
 void checkfiles(RunState& rs);
 // The next file of the list into name (filecount counts it); false at the
 // end of the list or at an empty line.
