@@ -60,6 +60,7 @@ void programstart(RunState& rs) {
 }
 
 void Process_filesClick(RunState& rs) {
+  rs.reports.clear();
   FolderLock lock;
   lock.take(rs.settings.progdir, rs.screen());
   finishinterrupted(rs.log, rs.settings.progdir);
@@ -67,7 +68,6 @@ void Process_filesClick(RunState& rs) {
   rs.starttime = timestamp();
   rs.filecount = 0;
   rs.cannotrun = false;
-  rs.reports.clear();
   try {
     initrun(rs);
     checkfiles(rs);
