@@ -1,5 +1,9 @@
 // tavix-cli profile: the Process Files button, with the window's controls
 // given as options.
+#include <signal.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -275,6 +279,51 @@ void setboxes(const ProfileOptions& opts, CliScreen& screen) {
   screen.answer = opts.yes ? Answer::kYes : (opts.no ? Answer::kNo : Answer::kAsk);
 }
 
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP during a run ask it to stop at its
+// next check point, so that it ends cleanly (scratch files deleted, no list
+// half-written); the program then ends by the same signal, as the shell that
+// sent it expects. A signal the program was started with ignored stays
+// ignored.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+std::atomic<std::atomic<bool>*> stopflag{nullptr};  // the run's cancel flag while it runs
+volatile std::sig_atomic_t stopsignal = 0;          // the signal that asked to stop; 0 for none
+static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
+
+extern "C" void askrunstop(int sig) {
+  stopsignal = sig;
+  if (std::atomic<bool>* flag = stopflag.load()) flag->store(true, std::memory_order_relaxed);
+}
+
+// Catches the stop signals for the length of a run.
+class StopSignals final {
+ public:
+  explicit StopSignals(std::atomic<bool>& cancel) {
+    stopflag = &cancel;
+    struct sigaction action {};
+    action.sa_handler = askrunstop;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a question waiting for an answer on the terminal is
+    // answered Cancel at once.
+    action.sa_flags = 0;
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+      sigaction(kStopSignals[i], nullptr, &old_[i]);
+      if (old_[i].sa_handler != SIG_IGN) sigaction(kStopSignals[i], &action, nullptr);
+    }
+  }
+  ~StopSignals() {
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+      sigaction(kStopSignals[i], &old_[i], nullptr);
+    }
+    stopflag = nullptr;
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction old_[std::size(kStopSignals)] {};
+};
+
 // Exit statuses.
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
@@ -295,7 +344,9 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
   setboxes(opts, screen);
   RunState rs(screen);
   int status = kDone;
+  stopsignal = 0;
   try {
+    const StopSignals signals(rs.control.cancel);
     programstart(rs);
     rs.settings.numlists = opts.lists;
     if (!opts.results.empty()) chooseresultsfile(rs, opts.results);
@@ -305,6 +356,9 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     Process_filesClick(rs);
     if (rs.cannotrun) status = kFailed;
+  } catch (const RunCancelled&) {
+    // The log says so.
+    status = kFailed;
   } catch (const NodeFatalError& e) {
     screen.finish();
     reporterror(err, e);
@@ -315,6 +369,11 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     status = kFailed;
   }
   screen.finish();
+  if (const int sig = stopsignal; sig != 0) {
+    out.flush();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
   return status;  // main checks that standard output took every line
 }
 

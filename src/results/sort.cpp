@@ -61,6 +61,7 @@ void quicksort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order)
   TWordNode work;
   for (;;) {
     while (hi > lo) {
+      if (order.control != nullptr) checkcancel(*order.control);
       readnode(store, lo, pivot, "quicksort");
       int32_t i = lo;  // the hole
       int32_t j = hi;
@@ -96,8 +97,8 @@ void quicksort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order)
 }
 
 void sortnodes(NodeStore& store, int32_t lo, int32_t hi, SortKey key, int32_t filecount,
-               bool batch) {
-  const SortOrder order{key, filecount, batch};
+               bool batch, const RunControl* control) {
+  const SortOrder order{key, filecount, batch, control};
   quicksort(store, lo, hi, order);
 }
 

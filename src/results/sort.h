@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "base/runcontrol.h"
 #include "store/nodestore.h"
 #include "store/wordnode.h"
 
@@ -37,6 +38,7 @@ struct SortOrder {
   SortKey key = SortKey::kFreq;
   int32_t filecount = 0;
   bool batch = false;
+  const RunControl* control = nullptr;  // checked for cancel at every partition; null: never
 
   // True when a goes after b.
   [[nodiscard]] bool after(const TWordNode& a, const TWordNode& b) const {
@@ -48,8 +50,10 @@ struct SortOrder {
 // Sorts node numbers lo..hi in place: quicksort(lo, hi) with the comparator
 // for key (range taken over files 1..filecount; batch: the BatchFiles box).
 // Requires 1 <= lo and hi <= nodecount (or hi < lo: nothing happens).
+// With control, a sort asked to stop throws RunCancelled between two
+// partitions, leaving the records permuted.
 void sortnodes(NodeStore& store, int32_t lo, int32_t hi, SortKey key, int32_t filecount,
-               bool batch);
+               bool batch, const RunControl* control = nullptr);
 
 // Quicksort with the first record as pivot, a hole-moving partition, left
 // parts of at most 20 records handed to insertion_sort and larger left parts

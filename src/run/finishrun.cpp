@@ -45,24 +45,31 @@ RunReport makereport(const RunState& rs) {
 
 void finishrun(RunState& rs) {
   const RunSettings& settings = rs.settings;
+  const RunControl& control = rs.control;
+  checkcancel(control);
   if (settings.baselistson()) {
     loadbaselists(rs.log, rs.store, rs.counters, rs.chartable, settings, rs.stoplist);
   }
+  checkcancel(control);
   FileCommit lists(settings.progdir);
   if (settings.Udate_Basewords) {
     updatebaselists(rs.log, rs.store, rs.chartable, settings, lists);
   }
+  checkcancel(control);
   if (settings.Mark_Texts) {
     marktexts(rs.log, rs.store, rs.chartable, settings, listedfiles(rs.screen()));
   }
+  checkcancel(control);
   if (settings.sortbyrange || settings.sortbyfreq) {
     ++rs.store.nodecount;
     writenode(rs.store, rs.store.nodecount, rs.store.blanknode);
     sortnodes(rs.store, 1, rs.store.nodecount,
               settings.sortbyrange ? SortKey::kRange : SortKey::kFreq, rs.filecount,
-              settings.BatchFiles);
+              settings.BatchFiles, &control);
   }
+  checkcancel(control);
   if (settings.UseStopList) processstopwords(rs.store, rs.counters, rs.stoplist);
+  checkcancel(control);
   writereport(rs.log, rs.store, rs.counters, settings, rs.filecount, rs.starttime, rs.scratch);
   if (rs.collectresults) rs.reports.push_back(makereport(rs));
   releasepages(rs.store);

@@ -18,12 +18,15 @@ namespace tavix {
 // the update staged new lists, they are committed together (filecommit.h),
 // their old versions kept in rs.backups: only a run that got this far
 // changes a list.
+// Before each step up to the report it checks rs.control.cancel
+// (checkcancel); the sort checks it too. Once the report is begun, the run
+// is carried to its end, the commit of the lists included.
 // Requires the results file open, the scratch file open for writing, and
 // the lock of progdir held.
-// A FileError stops where it happened and rises to the caller; the staged
-// lists are then discarded and every list stays as it was (a failure of the
-// commit is logged under "ERROR" as "Couldn't update the base lists: " +
-// the error).
+// A FileError or RunCancelled stops where it happened and rises to the
+// caller; the staged lists are then discarded and every list stays as it
+// was (a failure of the commit is logged under "ERROR" as "Couldn't update
+// the base lists: " + the error).
 void finishrun(RunState& rs);
 
 }  // namespace tavix

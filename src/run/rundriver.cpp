@@ -37,6 +37,18 @@ void abandonrun(RunState& rs) noexcept {
   releasepages(rs.store);
 }
 
+// A run asked to stop: the line "ERROR Run cancelled" ends the log (and the
+// results file, when open, so that a file cut short says so), then the run
+// is abandoned as after a file error. Never throws.
+void stopcancelled(RunState& rs) noexcept {
+  try {
+    logline(rs.log, "ERROR", "Run cancelled", 0);
+  } catch (...) {
+    // A results file that cannot take the line is closed below all the same.
+  }
+  abandonrun(rs);
+}
+
 // The fatal node error ends the program: its message is logged and the
 // results file closed, keeping what was written.
 void stopatfatalerror(RunState& rs, const NodeFatalError& error) noexcept {
@@ -76,21 +88,36 @@ void Process_filesClick(RunState& rs) {
       return;
     }
     const bool batch = rs.settings.BatchFiles;
+    RunProgress progress;
+    progress.filestotal = rs.screen().filelinecount();
     std::string name;
     for (;;) {
       if (!nextfile(rs, name)) break;
+      progress.filesdone = rs.filecount - 1;
+      progress.file = name;
+      reportprogress(rs.control, progress);
+      checkcancel(rs.control);
       if (!openresults(rs)) break;
       scanfile(rs.log, rs.store, rs.counters, rs.chartable, rs.settings.Ignore_Angle,
-               batch ? 1 : rs.filecount, name);
+               batch ? 1 : rs.filecount, name, &rs.control);
+      progress.filesdone = rs.filecount;
+      progress.file.clear();
       if (batch) {
+        reportprogress(rs.control, progress);
         finishrun(rs);
         cleanuprun(rs);
         initrun(rs);
         if (rs.cannotrun) break;
       }
     }
-    if (!rs.cannotrun && !batch) finishrun(rs);
+    if (!rs.cannotrun && !batch) {
+      reportprogress(rs.control, progress);
+      finishrun(rs);
+    }
     cleanuprun(rs);
+  } catch (const RunCancelled&) {
+    stopcancelled(rs);
+    throw;
   } catch (const NodeFatalError& error) {
     stopatfatalerror(rs, error);
     throw;  // the program ends

@@ -18,6 +18,13 @@ void programstart(RunState& rs);
 // (filecommit.h); it holds the lock to its end. A FileError ends the run: the
 // results file is closed (resultsopen false), the scratch files closed and
 // deleted, the pages released; then the error is rethrown for the front end.
+// The run reports its progress to rs.control (each file as it is taken, then
+// the results of the file or the run) and checks rs.control.cancel before
+// each file, every 1000 lines of a file, between the steps of finishrun and
+// in the sort. Once it is set, the run logs "Run cancelled" under "ERROR"
+// (into the results file too while that is open), ends as after a file error
+// and throws RunCancelled. A step under way is never cut: a list update
+// completes, and the lists stay as they were when the update had not begun.
 // The fatal node error is logged under "ERROR" (no blank line), the results
 // file closed (keeping what was written), and NodeFatalError rethrown;
 // tree.dvp and the pages are left as they are.

@@ -11,6 +11,7 @@
 
 #include "base/backups.h"
 #include "base/progresslog.h"
+#include "base/runcontrol.h"
 #include "base/runcounters.h"
 #include "base/runsettings.h"
 #include "base/screen.h"
@@ -38,6 +39,7 @@ struct RunState {
   CharTable chartable{};    // character classes; loaded by initrun and the Move/Copy tool
   StopList stoplist;        // the stop list the Use Stop List box holds
   ScratchFile scratch;      // temp$$$.dvp, made by initrun and deleted by cleanuprun
+  RunControl control;       // the request to stop, polled by the run, and its progress reports
   std::string resultsname;  // name of the results file; empty at start
   int32_t filecount = 0;    // during a run the 1-based number of the file being
                             // processed; after the loop the number of files taken

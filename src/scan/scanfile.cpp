@@ -17,7 +17,8 @@ bool iswordperfect(const std::string& name) {
 }
 
 void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const CharTable& chartable,
-              bool ignoreangle, int32_t file, const std::string& name) {
+              bool ignoreangle, int32_t file, const std::string& name,
+              const RunControl* control) {
   if (iswordperfect(name)) {
     logline(log, "ERROR ", "File " + name + " is a Word Perfect File, skipping!", 0);
     logline(log, " ", " ", 0);
@@ -39,6 +40,7 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
     if (lines % 1000 == 0) {
       logline(log, "", padzero(std::to_string(lines), 7) + ", ", -1);
       if (lines % 5000 == 0) logline(log, "", "", 0);
+      if (control != nullptr) checkcancel(*control);
     }
     if (line.empty() || line[0] == '#') continue;
     int32_t pos = 1;

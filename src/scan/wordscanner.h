@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/progresslog.h"
+#include "base/runcontrol.h"
 #include "base/runcounters.h"
 #include "scan/chartable.h"
 #include "store/nodestore.h"
@@ -31,9 +32,13 @@ bool getword(const CharTable& chartable, bool ignoreangle, std::string_view line
 // logs its progress. Adds every word to counters.totaltokens and every new
 // one to counters.uniquewords and counters.othertypes. A file that starts with
 // the Word Perfect mark (0xFF, then "W" or "w") is logged and skipped.
-// Requires: the results file open, the store reset. Throws FileError.
+// With control, checks control->cancel every 1000 lines (checkcancel), where
+// the line counter is logged.
+// Requires: the results file open, the store reset. Throws FileError, and
+// RunCancelled.
 void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const CharTable& chartable,
-              bool ignoreangle, int32_t file, const std::string& name);
+              bool ignoreangle, int32_t file, const std::string& name,
+              const RunControl* control = nullptr);
 
 }  // namespace tavix
 

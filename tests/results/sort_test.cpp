@@ -134,6 +134,17 @@ TEST(Sort, AlreadySortedInputKeepsItsOrder) {
   EXPECT_EQ(storedfreqs(store), freqs);
 }
 
+TEST(Sort, ACancelStopsTheSortBetweenPartitions) {
+  NodeStore store;
+  loadnodes(store, freqnodes({3, 1, 2, 5, 4}));
+  RunControl control;
+  EXPECT_NO_THROW(sortnodes(store, 1, store.nodecount, SortKey::kFreq, 0, false, &control));
+  EXPECT_EQ(storedfreqs(store), (std::vector<int32_t>{5, 4, 3, 2, 1}));
+  control.cancel = true;
+  EXPECT_THROW(sortnodes(store, 1, store.nodecount, SortKey::kFreq, 0, false, &control),
+               RunCancelled);
+}
+
 // Larger random inputs, both keys, against std::sort on the same keys.
 TEST(Sort, RandomInputsMatchAModelOrder) {
   std::mt19937 rng(7);

@@ -316,6 +316,69 @@ TEST_F(RunDriver, BatchModeWritesOneReportPerFile) {
   EXPECT_FALSE(dir.exists("tree.dvp"));
 }
 
+// A run asked to stop at one of its reports: it stops at its next check,
+// logs that it was cancelled (into the results file too while that is open)
+// and ends as after a file error. A list update not begun leaves the lists
+// as they were.
+TEST_F(RunDriver, ACancelledRunStopsCleanlyAtItsNextCheck) {
+  struct Case {
+    const char* what;
+    bool batch;
+    int report;               // cancel at this report of the run (1 = the first)
+    std::vector<RunProgress> reports;  // what the run reported up to it
+    const char* resultsfile;  // the file cut short; "" when none was open
+    bool listsupdated;
+  };
+  const Case cases[] = {
+      {"before the first file", false, 1, {{0, 2, "a.txt"}}, "", false},
+      {"before the second file", false, 2, {{0, 2, "a.txt"}, {1, 2, "b.txt"}}, "r_tavix.txt",
+       false},
+      {"before the results", false, 3,
+       {{0, 2, "a.txt"}, {1, 2, "b.txt"}, {2, 2, ""}}, "r_tavix.txt", false},
+      // In batch mode the first file's run is complete, its update included.
+      {"batch, before the second file", true, 3,
+       {{0, 2, "a.txt"}, {1, 2, ""}, {1, 2, "b.txt"}}, "", true},
+  };
+  const std::string list1 = dir.read("BASEWRD1.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("BASEWRD1.txt", list1);
+    FakeScreen s;
+    s.setbox(Box::Basewrd1_on, true);
+    s.setbox(Box::BatchFiles, c.batch);
+    s.setbox(Box::Udate_Basewords, true);
+    s.files = {"a.txt", "b.txt"};
+    RunState r(s);
+    programstart(r);
+    r.resultsname = "r_tavix.txt";
+    std::vector<RunProgress> reports;
+    r.control.progress = [&](const RunProgress& p) {
+      reports.push_back(p);
+      if (static_cast<int>(reports.size()) == c.report) r.control.cancel = true;
+    };
+    EXPECT_THROW(Process_filesClick(r), RunCancelled);
+
+    ASSERT_EQ(reports.size(), c.reports.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+      EXPECT_EQ(reports[i].filesdone, c.reports[i].filesdone) << i;
+      EXPECT_EQ(reports[i].filestotal, c.reports[i].filestotal) << i;
+      EXPECT_EQ(reports[i].file, c.reports[i].file) << i;
+    }
+    EXPECT_EQ(s.progress.back(), "ERROR Run cancelled");
+    EXPECT_FALSE(r.log.resultsopen);
+    if (*c.resultsfile != '\0') {
+      const std::string results = dir.read(c.resultsfile);
+      const std::string last = "ERROR Run cancelled\r\n";
+      ASSERT_GE(results.size(), last.size());
+      EXPECT_EQ(results.substr(results.size() - last.size()), last);
+    }
+    EXPECT_EQ(dir.read("BASEWRD1.txt") != list1, c.listsupdated);
+    EXPECT_FALSE(dir.exists("temp$$$.dvp"));
+    EXPECT_FALSE(dir.exists("tree.dvp"));
+    std::remove("r_tavix.txt");
+  }
+}
+
 class FixlistnameTest : public ::testing::Test {
  protected:
   FixlistnameTest() : rs(screen) { rs.settings.progdir = dir.path(); }

@@ -123,6 +123,20 @@ TEST_F(ScanFile, CountersEveryThousandLinesAndANewLineEveryFiveThousand) {
                              "  Number of words: 1", ""}));
 }
 
+// A run asked to stop is stopped where the counter is logged, every 1000
+// lines.
+TEST_F(ScanFile, ACancelIsSeenEveryThousandLines) {
+  std::string text;
+  for (int i = 0; i < 2500; ++i) text += "word\n";
+  dir.write("t.txt", text);
+  RunControl control;
+  control.cancel = true;
+  EXPECT_THROW(scanfile(log, store, counters, chartable, false, 1, "t.txt", &control),
+               RunCancelled);
+  EXPECT_EQ(counters.totaltokens, 999);  // the check comes before the 1000th line is cut
+  EXPECT_EQ(screen.progress.back(), "  0001000, ");
+}
+
 TEST_F(ScanFile, WordPerfectFilesAreSkippedByTheirFirstTwoBytes) {
   const struct {
     const char* bytes;
