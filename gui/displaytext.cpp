@@ -32,6 +32,25 @@ void showlinebreaks(QString& text) {
   }
 }
 
+// bytes as UTF-8 when they hold non-ASCII characters and are well-formed
+// UTF-8, otherwise as Windows-1252; line breaks as they are.
+QString decode(std::string_view bytes) {
+  QString text;
+  if (hashighbytes(bytes)) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (utf8.hasError()) {
+      text.resize(static_cast<qsizetype>(bytes.size()));
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text[static_cast<qsizetype>(i)] = ansichar(static_cast<unsigned char>(bytes[i]));
+      }
+    }
+  } else {
+    text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  }
+  return text;
+}
+
 }  // namespace
 
 QChar ansichar(unsigned char byte) {
@@ -47,20 +66,15 @@ QString ansitext(std::string_view bytes) {
 }
 
 QString displaytext(std::string_view bytes) {
-  QString text;
-  if (hashighbytes(bytes)) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (utf8.hasError()) {
-      text.resize(static_cast<qsizetype>(bytes.size()));
-      for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text[static_cast<qsizetype>(i)] = ansichar(static_cast<unsigned char>(bytes[i]));
-      }
-    }
-  } else {
-    text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  }
+  QString text = decode(bytes);
   showlinebreaks(text);
+  return text;
+}
+
+QString messagetext(std::string_view bytes) {
+  QString text = decode(bytes);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
 }
 

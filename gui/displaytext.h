@@ -27,6 +27,10 @@ namespace tavix {
 // string always stays one line of a text box.
 [[nodiscard]] QString displaytext(std::string_view bytes);
 
+// bytes decoded as displaytext does for the text of a message box, whose
+// lines break at CR LF, at a lone CR and at LF.
+[[nodiscard]] QString messagetext(std::string_view bytes);
+
 // A folder name ending with "/" as displaytext shows it, without the "/"
 // (the root stays "/").
 [[nodiscard]] QString displayfolder(std::string_view folder);

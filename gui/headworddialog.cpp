@@ -10,7 +10,6 @@
 
 TMakeHeadWord::TMakeHeadWord(tavix::RunState& rs, QWidget* parent) : QDialog(parent), rs_(rs) {
   setObjectName("MakeHeadWord");
-  setFont(QFont("MS Sans Serif", 8));
   createcontrols();
   placecontrols();
   connect(CopyOK, &QPushButton::clicked, this, &TMakeHeadWord::CopyOKClick);
@@ -23,7 +22,7 @@ void TMakeHeadWord::createcontrols() {
   const tavix::HeadwordSettings start;  // the controls' start state
   auto named = [](QWidget* w, const char* name) { w->setObjectName(name); };
   named(Title = new QLabel(tr("Make A Headword list"), this), "Title");
-  QFont titlefont = font();
+  QFont titlefont = font();  // the desktop's font, at the form's 19 pixels
   titlefont.setPixelSize(19);
   Title->setFont(titlefont);
   named(text0 = new QLabel(tr("Copy"), this), "text0");

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,8 +16,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,7 +29,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -41,6 +47,7 @@
 #include "resultsview.h"
 #include "run/choices.h"
 #include "run/rundriver.h"
+#include "runthread.h"
 #include "scan/stoplist.h"
 #include "store/nodestore.h"
 #include "workstart.h"
@@ -68,8 +75,55 @@ class Background final : public QWidget {
   std::function<void()> onclick_;
 };
 
-// How often a run lets the window paint the log (milliseconds).
-constexpr qint64 kPaintInterval = 100;
+// The "Files to process" box: files dropped on it from a file manager, or
+// pasted as files, are added as lines below the others, as Open adds them, in
+// the order given (folders are left out); text is taken as text.
+class FileListBox final : public QPlainTextEdit {
+ public:
+  FileListBox(QWidget* parent, std::function<void(const QStringList&)> addfiles)
+      : QPlainTextEdit(parent), addfiles_(std::move(addfiles)) {}
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override {
+    return !localfiles(source).isEmpty() || QPlainTextEdit::canInsertFromMimeData(source);
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    const QStringList files = localfiles(source);
+    if (files.isEmpty()) {
+      QPlainTextEdit::insertFromMimeData(source);
+    } else {
+      addfiles_(files);
+    }
+  }
+
+ private:
+  // The local files among the URLs of source, in their order.
+  static QStringList localfiles(const QMimeData* source) {
+    QStringList files;
+    if (!source->hasUrls()) return files;
+    for (const QUrl& url : source->urls()) {
+      if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) files << url.toLocalFile();
+    }
+    return files;
+  }
+
+  std::function<void(const QStringList&)> addfiles_;
+};
+
+// "Number of Baseword Files" takes a whole number from 0 to 64 and nothing
+// else as it is typed; the box may be empty meanwhile.
+class ListCountValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& /*pos*/) const override {
+    if (input.isEmpty()) return Intermediate;
+    for (const QChar c : input) {
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return Invalid;
+    }
+    return input.size() <= 2 && input.toInt() <= tavix::kMaxLists ? Acceptable : Invalid;
+  }
+};
 
 constexpr std::size_t boxindex(Box box) { return static_cast<std::size_t>(box); }
 
@@ -138,12 +192,13 @@ void Tmain_screen::createcontrols() {
     l->setObjectName(QLatin1String(name));
     return l;
   };
-  auto textbox = [central](const char* name) {
-    auto* t = new QPlainTextEdit(central);
+  auto textbox = [](QPlainTextEdit* t, const char* name) {
     t->setObjectName(QLatin1String(name));
     t->setLineWrapMode(QPlainTextEdit::NoWrap);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab and Shift+Tab move on to the next control.
+    t->setTabChangesFocus(true);
     return t;
   };
   auto box = [central](const char* name, const QString& caption, bool on) {
@@ -154,14 +209,21 @@ void Tmain_screen::createcontrols() {
   };
 
   Label1 = label("Label1", tr("Files to process"));
-  ListFiles = textbox("ListFiles");
+  ListFiles = textbox(new FileListBox(central,
+                                      [this](const QStringList& files) {
+                                        for (const QString& f : files) appendfileline(f);
+                                      }),
+                      "ListFiles");
   Label6 = label("Label6", tr("Progress"));
-  Progress = textbox("Progress");
+  Progress = textbox(new QPlainTextEdit(central), "Progress");
   Progress->setReadOnly(true);
   Progress->setUndoRedoEnabled(false);
 
   Process_files = new QPushButton(tr("Process Files"), central);
   Process_files->setObjectName(QStringLiteral("Process_files"));
+  Process_files->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  Process_files->setToolTip(tr("Process Files (%1)")
+                                .arg(Process_files->shortcut().toString(QKeySequence::NativeText)));
   Label2 = label("Label2", tr("File to save results in"));
   Label4 = label("Label4", QString());
   // A long results name must not widen the window; the tool tip shows it whole.
@@ -171,6 +233,7 @@ void Tmain_screen::createcontrols() {
   BaseWrdNum = new QLineEdit(QStringLiteral("3"), central);
   BaseWrdNum->setObjectName(QStringLiteral("BaseWrdNum"));
   BaseWrdNum->setMaxLength(2);
+  BaseWrdNum->setValidator(new ListCountValidator(BaseWrdNum));
   BaseWrdNum->setFixedWidth(BaseWrdNum->fontMetrics().horizontalAdvance(QStringLiteral("000")) +
                             12);
 
@@ -220,9 +283,28 @@ void Tmain_screen::createcontrols() {
   // A long folder name must not widen the window; the tool tip shows it whole.
   WorkFolderPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   WorkFolderPanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  RunLabel = new QLabel(this);
+  RunLabel->setObjectName(QStringLiteral("RunLabel"));
+  RunLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  RunBar = new QProgressBar(this);
+  RunBar->setObjectName(QStringLiteral("RunBar"));
+  RunBar->setFormat(tr("%v of %m files"));
+  RunBar->setMaximumWidth(RunBar->fontMetrics().horizontalAdvance(QStringLiteral("0000 of 0000 files")) * 2);
+  Cancel_run = new QPushButton(tr("Cancel"), this);
+  Cancel_run->setObjectName(QStringLiteral("Cancel_run"));
+  Cancel_run->setToolTip(tr("Stop the run; the base lists stay as they were"));
+
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(WorkFolderPanel, 1);
+  statusBar()->addWidget(RunLabel, 1);
+  statusBar()->addWidget(RunBar, 1);
+  statusBar()->addWidget(Cancel_run);
   statusBar()->addPermanentWidget(StatusBar1);
+  for (QWidget* w : {static_cast<QWidget*>(RunLabel), static_cast<QWidget*>(RunBar),
+                     static_cast<QWidget*>(Cancel_run)}) {
+    w->hide();
+  }
 }
 
 void Tmain_screen::createmenu() {
@@ -236,14 +318,20 @@ void Tmain_screen::createmenu() {
     return a;
   };
   Open1 = item(File1, "Open1", tr("&Open"));
+  Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   Save1 = item(File1, "Save1", tr("&Save"));
+  Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   WorkFolder1 = item(File1, "WorkFolder1", tr("&Work Folder..."));
+  ClearLog1 = item(File1, "ClearLog1", tr("Clear &Log"));
   MakeNewBaseList1 = item(File1, "MakeNewBaseList1", tr("Move/Copy Basewords"));
   MakeHeadWordList1 = item(File1, "MakeHeadWordList1", tr("Make Head Word List"));
+  File1->addSeparator();
   Exit1 = item(File1, "Exit1", tr("&Exit"));
-  Help1 = menuBar()->addAction(tr("Help"));
+  Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Help1 = menuBar()->addAction(tr("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   Help1->setParent(this);
+  Help1->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 void Tmain_screen::placecontrols() {
@@ -308,6 +396,7 @@ void Tmain_screen::placecontrols() {
 
 void Tmain_screen::connectcontrols() {
   connect(Process_files, &QPushButton::clicked, this, &Tmain_screen::Process_filesClick);
+  connect(Cancel_run, &QPushButton::clicked, this, &Tmain_screen::CancelClick);
   connect(BaseWrdNum, &QLineEdit::textChanged, this, &Tmain_screen::BaseWrdNumChange);
   // clicked comes from the user only; a box the handlers set runs its
   // handler through setbox.
@@ -321,6 +410,7 @@ void Tmain_screen::connectcontrols() {
   connect(Open1, &QAction::triggered, this, &Tmain_screen::Open1Click);
   connect(Save1, &QAction::triggered, this, &Tmain_screen::Save1Click);
   connect(WorkFolder1, &QAction::triggered, this, &Tmain_screen::WorkFolder1Click);
+  connect(ClearLog1, &QAction::triggered, this, &Tmain_screen::ClearLog1Click);
   connect(MakeNewBaseList1, &QAction::triggered, this, &Tmain_screen::MakeNewBaseList1Click);
   connect(MakeHeadWordList1, &QAction::triggered, this, &Tmain_screen::MakeHeadWordList1Click);
   connect(Exit1, &QAction::triggered, this, &Tmain_screen::Exit1Click);
@@ -337,6 +427,7 @@ void Tmain_screen::centre() {
 // --- tavix::Screen ---
 
 int Tmain_screen::filelinecount() const {
+  if (onrunthread()) return static_cast<int>(runfiles_.size());
   const QTextDocument* doc = ListFiles->document();
   int count = doc->blockCount();
   if (doc->lastBlock().length() <= 1) --count;  // a trailing empty line is no line
@@ -344,32 +435,25 @@ int Tmain_screen::filelinecount() const {
 }
 
 std::string Tmain_screen::fileline(int i) const {
+  if (onrunthread()) return runfiles_.at(static_cast<std::size_t>(i));
   return tavix::localname(ListFiles->document()->findBlockByNumber(i).text());
 }
 
 void Tmain_screen::deletefileline(int i) {
-  const QTextBlock block = ListFiles->document()->findBlockByNumber(i);
-  if (!block.isValid()) return;
-  QTextCursor cursor(block);
-  if (block.next().isValid()) {
-    // The line and its line end.
-    cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
-  } else if (block.previous().isValid()) {
-    // The last line and the line end before it.
-    cursor.setPosition(block.position() - 1);
-    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-  } else {
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  }
-  cursor.removeSelectedText();
+  if (onrunthread()) runfiles_.erase(runfiles_.begin() + i);
+  towindow([this, i] { removefileline(i); });
 }
 
-bool Tmain_screen::checked(Box box) const { return boxes_[boxindex(box)]->isChecked(); }
+bool Tmain_screen::checked(Box box) const {
+  if (onrunthread()) return runboxes_[boxindex(box)];
+  return boxes_[boxindex(box)]->isChecked();
+}
 
 void Tmain_screen::setresultslabel(const std::string& text) {
-  const QString shown = tavix::displaytext(text);
-  Label4->setText(shown);
-  Label4->setToolTip(shown);
+  towindow([this, shown = tavix::displaytext(text)] {
+    Label4->setText(shown);
+    Label4->setToolTip(shown);
+  });
 }
 
 int Tmain_screen::progresslinecount() const { return static_cast<int>(progresslines_.size()); }
@@ -380,45 +464,90 @@ std::string Tmain_screen::progressline(int i) const {
 
 void Tmain_screen::replaceprogressline(int i, const std::string& text) {
   progresslines_.at(static_cast<std::size_t>(i)) = text;
-  QTextCursor cursor(Progress->document()->findBlockByNumber(i));
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-  cursor.insertText(tavix::displaytext(text));
-  showprogress();
+  towindow([this, i, shown = tavix::displaytext(text)] { setprogressline(i, shown); });
 }
 
 int Tmain_screen::appendprogressline(const std::string& text) {
-  QTextCursor cursor(Progress->document());
-  cursor.movePosition(QTextCursor::End);
-  if (!progresslines_.empty()) cursor.insertBlock();
-  cursor.insertText(tavix::displaytext(text));
   progresslines_.push_back(text);
-  showprogress();
+  towindow([this, shown = tavix::displaytext(text)] { addprogressline(shown); });
   return static_cast<int>(progresslines_.size()) - 1;
 }
 
 bool Tmain_screen::message(const std::string& text) {
-  return askuser(tavix::displaytext(text), false);
+  return askonwindow([this, shown = tavix::messagetext(text)] { return askuser(shown, false); });
 }
 
 bool Tmain_screen::confirm(const std::string& text) {
-  return askuser(tavix::displaytext(text), true);
+  return askonwindow([this, shown = tavix::messagetext(text)] { return askuser(shown, true); });
 }
 
 // --- Commands ---
 
 void Tmain_screen::Process_filesClick() {
-  running_ = true;
-  lastpaint_.start();
+  if (run_ != nullptr) return;
+  // The run reads the list and the boxes as they are at the click.
+  runfiles_.clear();
+  for (int i = 0; i < filelinecount(); ++i) runfiles_.push_back(fileline(i));
+  for (std::size_t b = 0; b < boxes_.size(); ++b) runboxes_[b] = boxes_[b]->isChecked();
+  // The separator is the window's own: the core never reads back a line
+  // before the first one of its run, and the results file does not get it.
+  appendprogressline(tavix::localname(
+      tr("---------- Run of %1 ----------")
+          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))));
+  rs_.control.cancel = false;
+  rs_.control.progress = [this](const tavix::RunProgress& progress) { reportprogress(progress); };
+
   std::exception_ptr failure;
-  try {
-    tavix::Process_filesClick(rs_);
-  } catch (...) {
-    failure = std::current_exception();
+  bool ended = false;
+  run_ = std::make_unique<RunThread>(
+      [this, &failure] {
+        try {
+          tavix::Process_filesClick(rs_);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      this);
+  QEventLoop loop;
+  connect(run_.get(), &RunThread::ended, &loop, [&ended, &loop] {
+    ended = true;
+    loop.quit();
+  });
+  setrunning(true);
+  run_->start();
+  loop.exec();
+  if (!ended) {
+    // The event loops were told to end (the program is quitting): the run is
+    // stopped first.
+    rs_.control.cancel = true;
+    while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  running_ = false;
-  Progress->verticalScrollBar()->setValue(Progress->verticalScrollBar()->maximum());
+  run_.reset();
+  rs_.control.progress = nullptr;
+  setrunning(false);
+  // A run that failed or was cancelled leaves its log in front.
   showresults(failure != nullptr);
-  if (failure) runcommand([&failure] { std::rethrow_exception(failure); });
+
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const tavix::RunCancelled&) {
+      // The log says so.
+    } catch (...) {
+      runcommand([&failure] { std::rethrow_exception(failure); });
+    }
+  }
+  if (closeafterrun_) {
+    closeafterrun_ = false;
+    close();
+  }
+}
+
+void Tmain_screen::CancelClick() {
+  if (run_ == nullptr) return;
+  rs_.control.cancel = true;
+  Cancel_run->setEnabled(false);
+  RunLabel->setText(tr("Cancelling the run..."));
 }
 
 void Tmain_screen::Open1Click() {
@@ -436,6 +565,13 @@ void Tmain_screen::Save1Click() {
 void Tmain_screen::WorkFolder1Click() {
   const QString folder = choosefolder(tavix::displayfolder(rs_.settings.progdir));
   if (!folder.isEmpty()) changeworkfolder(folder);
+}
+
+void Tmain_screen::ClearLog1Click() {
+  progresslines_.clear();
+  rs_.log.lastline = 0;
+  Progress->clear();
+  shownlines_ = 0;
 }
 
 void Tmain_screen::MakeNewBaseList1Click() {
@@ -583,7 +719,8 @@ QString Tmain_screen::choosefolder(const QString& folder) {
 }
 
 bool Tmain_screen::askuser(const QString& text, bool withcancel) {
-  QMessageBox box(QMessageBox::Question, tr("Confirm"), text, QMessageBox::NoButton, this);
+  QMessageBox box(withcancel ? QMessageBox::Question : QMessageBox::Warning,
+                  withcancel ? tr("Confirm") : tr("Tavix"), text, QMessageBox::NoButton, this);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   if (withcancel) box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(ok);
@@ -596,7 +733,11 @@ bool Tmain_screen::askuser(const QString& text, bool withcancel) {
 }
 
 void Tmain_screen::showerror(const QString& text) {
-  QMessageBox::critical(this, tr("Tavix"), text);
+  QMessageBox::warning(this, tr("Tavix"), text);
+}
+
+void Tmain_screen::reportprogress(const tavix::RunProgress& progress) {
+  towindow([this, progress] { showrunprogress(progress); });
 }
 
 void Tmain_screen::fatalstop(const QString& text) {
@@ -606,9 +747,13 @@ void Tmain_screen::fatalstop(const QString& text) {
 }
 
 void Tmain_screen::closeEvent(QCloseEvent* event) {
-  // A run holds the window until it is over.
-  if (running_) {
+  if (run_ != nullptr) {
     event->ignore();
+    if (!closeafterrun_ &&
+        askuser(tr("Files are being processed. Cancel the run and close the window?"), true)) {
+      closeafterrun_ = true;
+      CancelClick();
+    }
     return;
   }
   if (helpwindow_ != nullptr) helpwindow_->close();
@@ -707,14 +852,89 @@ void Tmain_screen::appendfileline(const QString& name) {
   cursor.insertText(name);
 }
 
-void Tmain_screen::showprogress() {
-  QScrollBar* bar = Progress->verticalScrollBar();
-  if (!running_) {
-    bar->setValue(bar->maximum());
-    return;
+void Tmain_screen::removefileline(int i) {
+  const QTextBlock block = ListFiles->document()->findBlockByNumber(i);
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  if (block.next().isValid()) {
+    // The line and its line end.
+    cursor.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+  } else if (block.previous().isValid()) {
+    // The last line and the line end before it.
+    cursor.setPosition(block.position() - 1);
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+  } else {
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   }
-  if (lastpaint_.elapsed() < kPaintInterval) return;
-  lastpaint_.restart();
+  cursor.removeSelectedText();
+}
+
+void Tmain_screen::addprogressline(const QString& shown) {
+  QTextCursor cursor(Progress->document());
+  cursor.movePosition(QTextCursor::End);
+  if (shownlines_ > 0) cursor.insertBlock();
+  cursor.insertText(shown);
+  ++shownlines_;
+  QScrollBar* bar = Progress->verticalScrollBar();
   bar->setValue(bar->maximum());
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tmain_screen::setprogressline(int i, const QString& shown) {
+  QTextCursor cursor(Progress->document()->findBlockByNumber(i));
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(shown);
+}
+
+bool Tmain_screen::onrunthread() const { return run_ != nullptr && run_->isrunthread(); }
+
+void Tmain_screen::towindow(std::function<void()> change) {
+  if (onrunthread()) {
+    run_->post(std::move(change));
+  } else {
+    change();
+  }
+}
+
+bool Tmain_screen::askonwindow(const std::function<bool()>& question) {
+  return onrunthread() ? run_->ask(question) : question();
+}
+
+void Tmain_screen::setrunning(bool running) {
+  Process_files->setEnabled(!running);
+  BaseWrdNum->setEnabled(!running);
+  ListFiles->setReadOnly(running);
+  for (std::size_t b = 0; b < boxes_.size(); ++b) {
+    if (running) {
+      enabledbefore_[b] = boxes_[b]->isEnabled();
+      boxes_[b]->setEnabled(false);
+    } else {
+      boxes_[b]->setEnabled(enabledbefore_[b]);
+    }
+  }
+  // Help stays, and Exit, which asks as closing the window does.
+  for (QAction* a : {Open1, Save1, WorkFolder1, ClearLog1, MakeNewBaseList1, MakeHeadWordList1}) {
+    a->setEnabled(!running);
+  }
+  if (running) {
+    RunBar->setRange(0, 0);  // busy until the run reports
+    RunLabel->setText(tr("Checking the files..."));
+    Cancel_run->setEnabled(true);
+  }
+  WorkFolderPanel->setVisible(!running);
+  RunLabel->setVisible(running);
+  RunBar->setVisible(running);
+  Cancel_run->setVisible(running);
+}
+
+void Tmain_screen::showrunprogress(const tavix::RunProgress& progress) {
+  if (run_ == nullptr || !Cancel_run->isEnabled()) return;  // over, or being cancelled
+  RunBar->setRange(0, std::max(progress.filestotal, 1));
+  RunBar->setValue(progress.filesdone);
+  if (progress.file.empty()) {
+    RunLabel->setText(tr("Writing the results..."));
+  } else {
+    const QString file = tavix::displaytext(progress.file);
+    RunLabel->setText(tr("Reading %1").arg(file));
+    RunLabel->setToolTip(file);
+  }
 }

@@ -3,10 +3,16 @@
 // state, stands in for tavix::Screen (the core reads the file list and the
 // boxes and writes the log through it) and hands every command to the core.
 // Every control carries its control name as its objectName.
+//
+// A run works on a thread of its own (RunThread) while the window stays
+// alive: the option boxes, the commands that touch the run state and Process
+// Files are disabled, a progress bar and Cancel stand in the status bar. The
+// Screen methods then serve the run from a copy of the file list and the
+// boxes taken at the click, queue what they show, and ask their questions
+// on the window's thread while the run waits.
 #ifndef TAVIX_GUI_MAINSCREEN_H_
 #define TAVIX_GUI_MAINSCREEN_H_
 
-#include <QElapsedTimer>
 #include <QSize>
 #include <QMainWindow>
 #include <QPointer>
@@ -14,6 +20,8 @@
 #include <QStringList>
 #include <array>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,9 +33,11 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSettings;
 class QTabWidget;
+class RunThread;
 class THelpWindow;
 class TResultsView;
 
@@ -61,10 +71,14 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
 
  public slots:
   // The commands: buttons, menu items and the handlers of the boxes.
+  // Returns once the run has ended; the window works meanwhile.
   void Process_filesClick();
+  // Asks the run to stop at its next check point.
+  void CancelClick();
   void Open1Click();
   void Save1Click();
   void WorkFolder1Click();
+  void ClearLog1Click();
   void MakeNewBaseList1Click();
   void MakeHeadWordList1Click();
   void Exit1Click();
@@ -87,15 +101,23 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Shows a folder dialog started in folder; returns the folder chosen,
   // empty when it was cancelled.
   virtual QString choosefolder(const QString& folder);
-  // A message box of the confirmation kind (question icon) with OK, and
-  // Cancel when withcancel. Returns true when OK was pressed; Cancel and
-  // closing the box give false.
+  // A message box: with OK alone (warning icon; the boxes of the core that
+  // have one button report a problem), or a question with OK and Cancel
+  // (question icon) when withcancel. Returns true when OK was pressed;
+  // Cancel and closing the box give false.
   virtual bool askuser(const QString& text, bool withcancel);
-  // The window's error handler: shows text in an error box; the program goes on.
+  // The window's error handler: shows text in a box with the warning icon;
+  // the program goes on.
   virtual void showerror(const QString& text);
   // The node store's fatal error: the program ends with exit status 3.
   virtual void fatalstop(const QString& text);
 
+  // Called on the run's thread at each step the run reports; shows it in the
+  // progress bar.
+  virtual void reportprogress(const tavix::RunProgress& progress);
+
+  // During a run, asks whether to cancel it; the window closes once the run
+  // has ended.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -115,6 +137,20 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Shows progdir in the status bar.
   void showworkfolder();
 
+  // Whether the caller is the thread of a run.
+  [[nodiscard]] bool onrunthread() const;
+  // Makes a change of the widgets: at once on the window's thread, queued
+  // from the run's.
+  void towindow(std::function<void()> change);
+  // Runs question on the window's thread, from the run's thread too, and
+  // returns its answer.
+  bool askonwindow(const std::function<bool()>& question);
+  // Disables what a run must not meet changed (or enables it again) and
+  // shows or hides the progress bar and Cancel.
+  void setrunning(bool running);
+  // The progress bar and its label as progress says.
+  void showrunprogress(const tavix::RunProgress& progress);
+
   // Runs a command of the core; a file error (or any other error of the
   // command) goes to the error handler, the fatal node error to fatalstop.
   template <typename Command>
@@ -129,15 +165,28 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void showresults(bool failed);
   // Appends a line to ListFiles.
   void appendfileline(const QString& name);
-  // During a run: lets the window paint the newest Progress lines now and
-  // then (user input waits until the run is over).
-  void showprogress();
+  // Deletes line i of ListFiles (lines counted as filelinecount does).
+  void removefileline(int i);
+  // Shows a line of the log: appended, or replacing line i.
+  void addprogressline(const QString& shown);
+  void setprogressline(int i, const QString& shown);
 
   tavix::RunState rs_;
   // The Progress lines as the core wrote them (the box shows them decoded).
+  // Like the rest of rs_, the run's during a run.
   std::vector<std::string> progresslines_;
-  bool running_ = false;
-  QElapsedTimer lastpaint_;
+  // The number of lines the Progress box shows.
+  int shownlines_ = 0;
+  // The run under way; null when none is.
+  std::unique_ptr<RunThread> run_;
+  // What the run reads instead of the controls: the file list and the boxes
+  // at the click.
+  std::vector<std::string> runfiles_;
+  std::array<bool, 16> runboxes_{};
+  // The enabled state of each option box before the run.
+  std::array<bool, 16> enabledbefore_{};
+  // Closing was asked for during the run: the window closes when it ends.
+  bool closeafterrun_ = false;
   // Where the window keeps what it remembers; null for nowhere.
   QSettings* settings_;
   // The folders the three file dialogs were last used in; empty for progdir.
@@ -181,6 +230,10 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Results view of the last run.
   QTabWidget* Pages;
   TResultsView* ResultsView;
+  // Shown during a run, in the status bar.
+  QLabel* RunLabel;
+  QProgressBar* RunBar;
+  QPushButton* Cancel_run;
   // The option boxes by tavix::Box.
   std::array<QCheckBox*, 16> boxes_{};
 
@@ -188,6 +241,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QAction* Open1;
   QAction* Save1;
   QAction* WorkFolder1;
+  QAction* ClearLog1;
   QAction* MakeNewBaseList1;
   QAction* MakeHeadWordList1;
   QAction* Exit1;

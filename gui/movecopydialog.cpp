@@ -44,13 +44,12 @@ int placetable(std::initializer_list<ControlPlace> places) {
 }
 
 void showtoolerror(QWidget* dialog, const std::exception& error) {
-  QMessageBox::critical(dialog, QObject::tr("Tavix"), tavix::displaytext(error.what()));
+  QMessageBox::warning(dialog, QObject::tr("Tavix"), tavix::displaytext(error.what()));
 }
 
 TFormCopyHeadwords::TFormCopyHeadwords(tavix::RunState& rs, QWidget* parent)
     : QDialog(parent), rs_(rs) {
   setObjectName("FormCopyHeadwords");
-  setFont(QFont("MS Sans Serif", 8));
   createcontrols();
   placecontrols();
   connect(CopyOK, &QPushButton::clicked, this, &TFormCopyHeadwords::CopyOKClick);
@@ -66,7 +65,7 @@ void TFormCopyHeadwords::createcontrols() {
     return w;
   };
   Title = new QLabel(tr("Move/Copy basewords to other files"), this);
-  QFont titlefont = font();
+  QFont titlefont = font();  // the desktop's font, at the form's 19 pixels
   titlefont.setPixelSize(19);
   Title->setFont(titlefont);
   named(Title, "Title");

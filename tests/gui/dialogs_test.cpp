@@ -125,6 +125,18 @@ TEST_F(ToolDialogs, MoveCopyStartsWithItsControlsInTheirStartState) {
   EXPECT_TRUE(control<QAbstractButton>(&dialog, "less_than")->isChecked());
 }
 
+TEST_F(ToolDialogs, DialogsUseTheDesktopsFont) {
+  const QString desktop = QApplication::font().family();
+  TFormCopyHeadwords movecopy(rs, nullptr);
+  TMakeHeadWord headwords(rs, nullptr);
+  for (const QWidget* dialog : {static_cast<QWidget*>(&movecopy), static_cast<QWidget*>(&headwords)}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    EXPECT_EQ(dialog->font().family(), desktop);
+    EXPECT_EQ(control<QLabel>(dialog, "Title")->font().family(), desktop);
+    EXPECT_EQ(control<QLabel>(dialog, "text0")->font(), QApplication::font());
+  }
+}
+
 TEST_F(ToolDialogs, HeadwordListStartsWithItsControlsInTheirStartState) {
   TMakeHeadWord dialog(rs, nullptr);
   EXPECT_EQ(dialog.windowTitle(), "Make Headword List");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace tavix {
 namespace {
@@ -26,6 +27,19 @@ TEST(DisplayText, DecodesUtf8NamesAndWindows1252Text) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(displaytext(c.bytes), QString::fromUtf8(c.shown));
+  }
+}
+
+TEST(DisplayText, MessageBoxesBreakTheirLinesWhereTheTextDoes) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"The file B.txt\rseems to be called: B.doc\rFix?",
+       "The file B.txt\nseems to be called: B.doc\nFix?"},
+      {"a\r\nb\nc\r", "a\nb\nc\n"},
+      {"CAF\xC9", "CAF\xC3\x89"},
+  };
+  for (const auto& [bytes, shown] : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(messagetext(bytes), QString::fromUtf8(shown));
   }
 }
 

@@ -10,12 +10,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -103,17 +105,24 @@ TEST_F(MainScreenTest, MenuHasItsItemsWithAccessKeys) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->title(), "&File");
   QStringList items;
-  for (const QAction* a : file->actions()) items << a->objectName() + "=" + a->text();
-  EXPECT_EQ(items, QStringList({"Open1=&Open", "Save1=&Save", "WorkFolder1=&Work Folder...",
-                                "MakeNewBaseList1=Move/Copy Basewords",
-                                "MakeHeadWordList1=Make Head Word List", "Exit1=&Exit"}));
+  for (const QAction* a : file->actions()) {
+    if (a->isSeparator()) continue;
+    items << a->objectName() + "=" + a->text() + " " + a->shortcut().toString();
+  }
+  EXPECT_EQ(items, QStringList({"Open1=&Open Ctrl+O", "Save1=&Save Ctrl+S",
+                                "WorkFolder1=&Work Folder... ", "ClearLog1=Clear &Log ",
+                                "MakeNewBaseList1=Move/Copy Basewords ",
+                                "MakeHeadWordList1=Make Head Word List ", "Exit1=&Exit Ctrl+Q"}));
   // Help stands in the menu bar itself.
   const QList<QAction*> top = window.menuBar()->actions();
   ASSERT_EQ(top.size(), 2);
   EXPECT_EQ(top[0]->menu(), file);
   EXPECT_EQ(top[1]->objectName(), "Help1");
-  EXPECT_EQ(top[1]->text(), "Help");
+  EXPECT_EQ(top[1]->text(), "&Help");
+  EXPECT_EQ(top[1]->shortcut(), QKeySequence(Qt::Key_F1));
   EXPECT_EQ(top[1]->menu(), nullptr);
+  EXPECT_EQ(window.findChild<QPushButton*>("Process_files")->shortcut(),
+            QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 
 // Every option box the core asks for is the control of that name.
@@ -262,19 +271,20 @@ TEST_F(MainScreenTest, NumberOfBaseListsFollowsTheBox) {
     const char* text;  // the box afterwards
     std::vector<int> numlists;  // numlists after each change of the text
   };
+  // Only what can still be a number from 0 to 64 is taken as it is typed;
+  // every other key leaves the box as it was.
   const Step steps[] = {
       {"#", "", {3}},                  // empty: unchanged, no message
       {"12", "12", {1, 12}},           // typed one digit at a time
       {"#", "", {12}},                 // deleting the text keeps 12
       {"0", "0", {0}},                 // no base list at all
-      {"<x", "x", {0, 0}},             // not starting with a digit: unchanged
-      {"# 5", " 5", {0, 0, 0}},        // nor starting with a blank
-      {"#64", "64", {0, 6, 64}},       // the highest list number
-      {"<5", "65", {6, 6}},            // above 64: refused, 6 stays
-      {"<<1x", "1x", {6, 6, 1, 1}},    // a digit then a letter: not a number
-      {"<<7 ", "7 ", {1, 1, 7, 7}},    // a digit then a blank neither
-      {"<3", "73", {7, 7}},            // refused again
-      {"3", "73", {}},                 // at most two characters: no change
+      {"<x", "", {0}},                 // a letter is not taken
+      {" 5", "5", {5}},                // nor a blank
+      {"#64", "64", {5, 6, 64}},       // the highest list number
+      {"<5", "6", {6}},                // 65 is not taken: 6 stays
+      {"<<1x", "1", {6, 1}},           // a digit then a letter
+      {"7 ", "17", {17}},              // a digit then a blank
+      {"3", "17", {}},                 // at most two characters: no change
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.keys);
@@ -295,12 +305,7 @@ TEST_F(MainScreenTest, NumberOfBaseListsFollowsTheBox) {
     EXPECT_EQ(number->text(), step.text);
     EXPECT_EQ(seen, step.numlists);
   }
-  EXPECT_EQ(window.errors, std::vector<QString>({
-                               "Number of Baseword Files must be 0 to 64",
-                               "\"1x\" is not a valid integer value",
-                               "\"7 \" is not a valid integer value",
-                               "Number of Baseword Files must be 0 to 64",
-                           }));
+  EXPECT_TRUE(window.errors.empty());
 }
 
 // --- The file list ---
@@ -373,6 +378,66 @@ TEST_F(MainScreenTest, FileNamesReachTheCoreAsLocalBytes) {
   EXPECT_EQ(window.filelines(), Lines({"M\xC3\xBCller.txt", "\xE2\x82\xAC.txt"}));
 }
 
+TEST_F(MainScreenTest, FilesDroppedOnTheListAreAddedAsLines) {
+  window.setfiletext("typed.txt");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/t/a.txt"), QUrl("https://example.org/b.txt"),
+                QUrl::fromLocalFile("/t/c d.txt"),
+                QUrl::fromLocalFile(QString::fromStdString(dir.path()))});  // a folder
+  QWidget* target = window.textbox("ListFiles")->viewport();
+  const QPoint at(5, 5);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  EXPECT_EQ(window.filelines(), Lines({"typed.txt", "/t/a.txt", "/t/c d.txt"}));
+}
+
+// --- Keyboard ---
+
+TEST_F(MainScreenTest, TabLeavesTheTextBoxes) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const char* name : {"ListFiles", "Progress"}) {
+    SCOPED_TRACE(name);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      QPlainTextEdit* box = window.textbox(name);
+      box->setFocus();
+      ASSERT_TRUE(box->hasFocus());
+      QTest::keyClick(box, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      EXPECT_FALSE(box->hasFocus()) << key;
+      EXPECT_TRUE(box->toPlainText().isEmpty());
+    }
+  }
+}
+
+TEST_F(MainScreenTest, ShortcutsRunTheirCommands) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(window.dialogs, std::vector<TestWindow::FileDialog>(
+                                {TestWindow::FileDialog::kOpen, TestWindow::FileDialog::kSave}));
+  // Process Files with an empty list.
+  QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+  QTRY_COMPARE(window.asked.size(), std::size_t{1});
+  EXPECT_EQ(window.asked[0], "No files selected for processing, cannot run");
+  QTest::keyClick(&window, Qt::Key_F1);
+  auto* viewer = window.findChild<THelpWindow*>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  viewer->close();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(window.isVisible());
+}
+
 // --- The progress log ---
 
 TEST_F(MainScreenTest, ProgressLinesAreAddedAndReplacedInPlace) {
@@ -403,13 +468,14 @@ TEST_F(MainScreenTest, ResultsLabelShowsTheName) {
 
 // --- Message boxes ---
 
-// Shows a real message box and acts on it once it is up.
+// Shows a real message box and acts on it once it is up. A message reports
+// a problem (warning icon), a question asks (question icon).
 bool answerbox(TestWindow& w, bool withcancel, const std::function<void(QMessageBox*)>& act) {
   w.realboxes = true;
-  QTimer::singleShot(0, [&act] {
+  QTimer::singleShot(0, [&act, withcancel] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->icon(), withcancel ? QMessageBox::Question : QMessageBox::Warning);
     act(box);
   });
   return withcancel ? w.confirm("Go on?") : w.message("Done");

@@ -4,13 +4,18 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAction>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -164,35 +169,196 @@ TEST(WindowRun, FileErrorIsShownAndTheNextRunWorks) {
   EXPECT_FALSE(dir.exists("tree.dvp"));
 }
 
-// A long run holds the window: it paints the log now and then, and a request
-// to close the window made meanwhile is refused.
-TEST(WindowRun, LongRunKeepsPaintingAndCannotBeClosed) {
+// The last line of the Progress box as the core wrote it.
+std::string lastlogline(const TestWindow& window) {
+  return window.progressline(window.progresslinecount() - 1);
+}
+
+// A run keeps the window alive: it answers while the run works, the controls
+// a run must not meet changed are disabled and a click on them is lost, not
+// applied afterwards; closing the window asks, and declined, the run goes on.
+TEST(WindowRun, RunKeepsTheWindowAliveAndClosingAsks) {
   TempDir dir;
-  std::string text;
-  for (int i = 0; i < 200000; ++i) text += "the river and the house go by the garden walk\r\n";
-  dir.write("big.txt", text);
+  copyfixtures(dir);
   TestWindow window;
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  window.setfiletext("big.txt");
-  window.edit("BaseWrdNum")->setText("0");
+  window.setfiletext("one.txt\ntwo.txt");
   window.chosen = {{"results"}};
   window.Save1Click();
-  bool closeasked = false;
-  bool visibleafterclose = false;
-  QTimer::singleShot(0, &window, [&] {
-    closeasked = true;
-    window.close();
-    visibleafterclose = window.isVisible();
-  });
+  window.answers = {false};  // do not cancel
+  bool held = false;
+  holdrun(
+      window, [](const RunProgress& p) { return p.filesdone == 1; },
+      [&] {
+        held = true;
+        EXPECT_FALSE(window.findChild<QPushButton*>("Process_files")->isEnabled());
+        EXPECT_TRUE(window.findChild<QPushButton*>("Cancel_run")->isVisible());
+        EXPECT_TRUE(window.textbox("ListFiles")->isReadOnly());
+        for (const char* name : {"Mark_Texts", "sortbyfreq", "Basewrd1_on"}) {
+          EXPECT_FALSE(window.box(name)->isEnabled()) << name;
+        }
+        for (const char* name : {"Open1", "Save1", "ClearLog1", "MakeNewBaseList1"}) {
+          EXPECT_FALSE(window.findChild<QAction*>(name)->isEnabled()) << name;
+        }
+        EXPECT_TRUE(window.findChild<QAction*>("Help1")->isEnabled());
+        QTest::mouseClick(window.box("Mark_Texts"), Qt::LeftButton);
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+        window.close();
+        EXPECT_TRUE(window.isVisible());
+      });
   clickprocess(window);
-  EXPECT_TRUE(closeasked);  // the timer ran during the run
-  EXPECT_TRUE(visibleafterclose);
+  EXPECT_TRUE(held);
   EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.asked, std::vector<QString>(
+                              {"Files are being processed. Cancel the run and close the window?"}));
+  EXPECT_FALSE(window.offthread);
   EXPECT_TRUE(window.errors.empty());
-  EXPECT_NE(dir.read("results_tavix.txt").find("Number of words: 2000000"), std::string::npos);
+  // The click on Mark Texts is gone; the boxes are as they were.
+  EXPECT_FALSE(window.box("Mark_Texts")->isChecked());
+  EXPECT_TRUE(window.box("Mark_Texts")->isEnabled());
+  EXPECT_FALSE(window.box("Zero_base")->isEnabled());
+  EXPECT_TRUE(window.findChild<QPushButton*>("Process_files")->isEnabled());
+  EXPECT_FALSE(window.findChild<QPushButton*>("Cancel_run")->isVisible());
+  EXPECT_FALSE(dir.exists("one.mrk"));
+  EXPECT_NE(dir.read("results_tavix.txt").find("Processing file: two.txt"), std::string::npos);
   window.close();
   EXPECT_FALSE(window.isVisible());
+}
+
+// Cancel ends the run as a file error does: the results file closed and
+// saying so, the scratch files gone, every base list as it was, since the
+// update had not begun; the window is ready for the next run.
+TEST(WindowRun, CancelLeavesNoScratchFileAndEveryListAsItWas) {
+  struct Case {
+    const char* what;
+    int filesdone;     // held at the report with this many files read...
+    bool writing;      // ... and no file taken: the results are begun
+    bool secondfile;   // the results file has the second file's log
+  };
+  const Case cases[] = {
+      {"at the second file", 1, false, false},
+      {"when the results are begun", 3, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    copyfixtures(dir);
+    dir.write("three.txt", dir.read("one.txt"));
+    TestWindow window;
+    window.setfiletext("one.txt\ntwo.txt\nthree.txt");
+    window.chosen = {{"results"}};
+    window.Save1Click();
+    window.box("Udate_Basewords")->click();
+    window.box("Mark_Texts")->click();
+    holdrun(
+        window,
+        [&c](const RunProgress& p) {
+          return p.filesdone == c.filesdone && p.file.empty() == c.writing;
+        },
+        [&window] {
+          QTest::mouseClick(window.findChild<QPushButton*>("Cancel_run"), Qt::LeftButton);
+          EXPECT_FALSE(window.findChild<QPushButton*>("Cancel_run")->isEnabled());
+        });
+    clickprocess(window);
+
+    EXPECT_TRUE(window.errors.empty()) << window.errors.front().toStdString();
+    EXPECT_EQ(lastlogline(window), "ERROR Run cancelled");
+    const std::string results = dir.read("results_tavix.txt");
+    EXPECT_TRUE(results.size() >= 21 && results.substr(results.size() - 21) ==
+                                            "ERROR Run cancelled\r\n")
+        << results;
+    EXPECT_EQ(results.find("Processing file: two.txt") != std::string::npos, c.secondfile);
+    EXPECT_FALSE(window.runstate().log.resultsopen);
+    for (const char* scratch : {"temp$$$.dvp", "tree.dvp", "one.mrk"}) {
+      EXPECT_FALSE(dir.exists(scratch)) << scratch;
+    }
+    for (const char* list : {"BASEWRD1.txt", "BASEWRD2.txt", "BASEWRD3.txt"}) {
+      std::ifstream in(std::string(TAVIX_FIXTURES_GUI) + "/" + list, std::ios::binary);
+      const std::string original((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+      EXPECT_EQ(dir.read(list), original) << list;
+    }
+
+    // The next run goes to its end and updates the lists.
+    window.onprogress = nullptr;
+    clickprocess(window);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_NE(dir.read("results_tavix.txt").find("Total"), std::string::npos);
+    EXPECT_NE(dir.read("BASEWRD1.txt").find("HOUSE "), std::string::npos);
+    EXPECT_FALSE(dir.exists("temp$$$.dvp"));
+  }
+}
+
+// Closing the window during a run and answering OK cancels the run; the
+// window closes once it has ended.
+TEST(WindowRun, ClosingDuringARunCancelsItAndCloses) {
+  TempDir dir;
+  copyfixtures(dir);
+  TestWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.setfiletext("one.txt\ntwo.txt");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  holdrun(
+      window, [](const RunProgress& p) { return p.filesdone == 1; },
+      [&window] { window.findChild<QAction*>("Exit1")->trigger(); });
+  clickprocess(window);
+  EXPECT_EQ(window.asked.size(), 1u);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(lastlogline(window), "ERROR Run cancelled");
+  EXPECT_FALSE(dir.exists("temp$$$.dvp"));
+}
+
+// The run's questions are asked on the window's thread, their lines broken
+// where the text has CR.
+TEST(WindowRun, QuestionsOfTheRunAreAskedInTheWindow) {
+  TempDir dir;
+  copyfixtures(dir);
+  std::filesystem::rename(dir.path() + "BASEWRD3.txt", dir.path() + "BASEWRD3.doc");
+  TestWindow window;
+  window.setfiletext("one.txt");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  window.answers = {true};
+  clickprocess(window);
+  ASSERT_EQ(window.asked.size(), 1u);
+  EXPECT_EQ(window.asked[0],
+            "The file BASEWRD3.txt\nseems to be called: BASEWRD3.doc\nWould you like me to fix this?");
+  EXPECT_FALSE(window.offthread);
+  EXPECT_TRUE(dir.exists("BASEWRD3.txt"));
+  EXPECT_TRUE(dir.exists("results_tavix.txt"));
+}
+
+// Each run's log starts with a line naming its time, in the Progress box
+// only; Clear Log empties the box, and the log goes on from the top.
+TEST(WindowRun, EachRunOpensTheLogWithItsTimeAndClearLogEmptiesIt) {
+  TempDir dir;
+  copyfixtures(dir);
+  TestWindow window;
+  window.setfiletext("one.txt");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  clickprocess(window);
+  const QRegularExpression separator(
+      "^-+ Run of \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d -+$");
+  ASSERT_GT(window.progresslinecount(), 3);
+  EXPECT_TRUE(separator.match(QString::fromStdString(window.progressline(0))).hasMatch())
+      << window.progressline(0);
+  EXPECT_EQ(window.progressline(1), " Processing file: one.txt");
+  EXPECT_EQ(dir.read("results_tavix.txt").find("Run of"), std::string::npos);
+
+  window.findChild<QAction*>("ClearLog1")->trigger();
+  EXPECT_EQ(window.progresslinecount(), 0);
+  EXPECT_TRUE(window.textbox("Progress")->toPlainText().isEmpty());
+  window.answers = {true};  // replace the results file
+  clickprocess(window);
+  EXPECT_TRUE(separator.match(QString::fromStdString(window.progressline(0))).hasMatch());
+  EXPECT_EQ(window.progressline(1), " Processing file: one.txt");
+  // The counters of a file are appended to its lines in place.
+  const QStringList shown = window.textbox("Progress")->toPlainText().split('\n');
+  EXPECT_EQ(shown.size(), window.progresslinecount());
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QThread>
+#include <future>
+#include <memory>
 #include <stdexcept>
 
 namespace tavix {
@@ -52,6 +55,7 @@ QString TestWindow::choosefolder(const QString& folder) {
 }
 
 bool TestWindow::askuser(const QString& text, bool withcancel) {
+  if (QThread::currentThread() != thread()) offthread = true;
   asked.push_back(text);
   if (realboxes) return Tmain_screen::askuser(text, withcancel);
   if (answers.empty()) return true;
@@ -63,5 +67,29 @@ bool TestWindow::askuser(const QString& text, bool withcancel) {
 void TestWindow::showerror(const QString& text) { errors.push_back(text); }
 
 void TestWindow::fatalstop(const QString& text) { fatal.push_back(text); }
+
+void TestWindow::reportprogress(const RunProgress& progress) {
+  Tmain_screen::reportprogress(progress);
+  if (onprogress) onprogress(progress);
+}
+
+void holdrun(TestWindow& window, std::function<bool(const RunProgress&)> when,
+             std::function<void()> act) {
+  auto held = std::make_shared<bool>(false);
+  window.onprogress = [&window, held, when = std::move(when),
+                       act = std::move(act)](const RunProgress& progress) {
+    if (*held || !when(progress)) return;
+    *held = true;
+    std::promise<void> done;
+    QMetaObject::invokeMethod(
+        &window,
+        [&act, &done] {
+          act();
+          done.set_value();
+        },
+        Qt::QueuedConnection);
+    done.get_future().wait();
+  };
+}
 
 }  // namespace tavix

@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ class TestWindow final : public Tmain_screen {
   std::vector<QString> errors;          // texts the error handler showed
   std::vector<QString> fatal;           // texts of the fatal stop
   bool realboxes = false;               // show real message boxes instead
+  std::atomic<bool> offthread{false};   // a message box was asked for off the window's thread
+  // Runs on the run's thread at each progress report, after the window was
+  // told; a test may hold the run there (holdrun).
+  std::function<void(const RunProgress&)> onprogress;
 
   QCheckBox* box(const char* name) const;
   QLabel* label(const char* name) const;
@@ -52,7 +58,15 @@ class TestWindow final : public Tmain_screen {
   bool askuser(const QString& text, bool withcancel) override;
   void showerror(const QString& text) override;
   void fatalstop(const QString& text) override;
+  void reportprogress(const RunProgress& progress) override;
 };
+
+// Holds the next run of window at the first progress report for which when
+// is true and runs act on the window's thread meanwhile; the run goes on
+// once act has returned. So act sees the window during the run, at a point
+// of the run known in advance.
+void holdrun(TestWindow& window, std::function<bool(const RunProgress&)> when,
+             std::function<void()> act);
 
 }  // namespace tavix
 
