@@ -293,7 +293,8 @@ void Tmain_screen::createcontrols() {
   RunBar->setMaximumWidth(RunBar->fontMetrics().horizontalAdvance(QStringLiteral("0000 of 0000 files")) * 2);
   Cancel_run = new QPushButton(tr("Cancel"), this);
   Cancel_run->setObjectName(QStringLiteral("Cancel_run"));
-  Cancel_run->setToolTip(tr("Stop the run; the base lists stay as they were"));
+  Cancel_run->setShortcut(QKeySequence(Qt::Key_Escape));
+  Cancel_run->setToolTip(tr("Stop the run (Esc)"));
 
   statusBar()->setSizeGripEnabled(true);
   statusBar()->addWidget(WorkFolderPanel, 1);
@@ -514,6 +515,8 @@ void Tmain_screen::Process_filesClick() {
     loop.quit();
   });
   setrunning(true);
+  // The log of the run in front while it works.
+  Pages->setCurrentIndex(Pages->indexOf(ListFiles->parentWidget()));
   run_->start();
   loop.exec();
   if (!ended) {

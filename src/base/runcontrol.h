@@ -42,9 +42,14 @@ struct RunControl {
 // The flag is a lock-free atomic, so a signal handler may set it.
 static_assert(std::atomic<bool>::is_always_lock_free);
 
+// Whether the run was asked to stop.
+[[nodiscard]] inline bool cancelrequested(const RunControl& control) {
+  return control.cancel.load(std::memory_order_relaxed);
+}
+
 // Throws RunCancelled when control.cancel is set.
 inline void checkcancel(const RunControl& control) {
-  if (control.cancel.load(std::memory_order_relaxed)) throw RunCancelled();
+  if (cancelrequested(control)) throw RunCancelled();
 }
 
 // Hands progress to control.progress, when there is one.

@@ -40,7 +40,12 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
     if (lines % 1000 == 0) {
       logline(log, "", padzero(std::to_string(lines), 7) + ", ", -1);
       if (lines % 5000 == 0) logline(log, "", "", 0);
-      if (control != nullptr) checkcancel(*control);
+      if (control != nullptr && cancelrequested(*control)) {
+        // Completes the file line that the counters left open, so that the
+        // line saying the run was cancelled stands on a line of its own.
+        if (log.resultsopen && lines % 5000 != 0) log.results.endline();
+        throw RunCancelled();
+      }
     }
     if (line.empty() || line[0] == '#') continue;
     int32_t pos = 1;

@@ -234,11 +234,12 @@ TEST(WindowRun, CancelLeavesNoScratchFileAndEveryListAsItWas) {
     const char* what;
     int filesdone;     // held at the report with this many files read...
     bool writing;      // ... and no file taken: the results are begun
+    bool escape;       // Cancel by its key instead of a click
     bool secondfile;   // the results file has the second file's log
   };
   const Case cases[] = {
-      {"at the second file", 1, false, false},
-      {"when the results are begun", 3, true, true},
+      {"at the second file", 1, false, false, false},
+      {"when the results are begun, by Escape", 3, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,6 +247,9 @@ TEST(WindowRun, CancelLeavesNoScratchFileAndEveryListAsItWas) {
     copyfixtures(dir);
     dir.write("three.txt", dir.read("one.txt"));
     TestWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.setfiletext("one.txt\ntwo.txt\nthree.txt");
     window.chosen = {{"results"}};
     window.Save1Click();
@@ -256,9 +260,17 @@ TEST(WindowRun, CancelLeavesNoScratchFileAndEveryListAsItWas) {
         [&c](const RunProgress& p) {
           return p.filesdone == c.filesdone && p.file.empty() == c.writing;
         },
-        [&window] {
-          QTest::mouseClick(window.findChild<QPushButton*>("Cancel_run"), Qt::LeftButton);
-          EXPECT_FALSE(window.findChild<QPushButton*>("Cancel_run")->isEnabled());
+        [&window, &c] {
+          auto* cancel = window.findChild<QPushButton*>("Cancel_run");
+          if (c.escape) {
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QTRY_VERIFY(!cancel->isEnabled());  // the key animates a click
+          } else {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            EXPECT_FALSE(cancel->isEnabled());
+          }
+          // The log of the run is in front.
+          EXPECT_TRUE(window.textbox("Progress")->isVisible());
         });
     clickprocess(window);
 

@@ -135,6 +135,8 @@ TEST_F(ScanFile, ACancelIsSeenEveryThousandLines) {
                RunCancelled);
   EXPECT_EQ(counters.totaltokens, 999);  // the check comes before the 1000th line is cut
   EXPECT_EQ(screen.progress.back(), "  0001000, ");
+  // The counter's line is complete in the results file.
+  EXPECT_EQ(results(), crlf({" Processing file: t.txt", "", " 0001000, "}));
 }
 
 TEST_F(ScanFile, WordPerfectFilesAreSkippedByTheirFirstTwoBytes) {
