@@ -7,12 +7,18 @@
 The converter knows the small part of Markdown that README.md uses: ATX
 headings, paragraphs, bullet and numbered lists (nested by indentation),
 fenced code blocks, pipe tables, inline code, **bold**, *italics*, links and
-images. The page
-starts with the anchor TApplication_HelpJump, the topic the Help command asks
-for. Every character outside ASCII is written as a numeric character
+images.
+
+The help is the user guide: the README from its heading "# User guide" on.
+What comes before it (the title, the commands that set up and test a
+checkout, building and installing the package) is for the developer and is
+left out. The page starts with the anchor TApplication_HelpJump, the topic
+the Help command asks for, so the help opens at the start of the guide.
+Every character outside ASCII is written as a numeric character
 reference, so the file reads the same in any 8-bit code page; lines end
 with LF. Links to files of the repository become plain text (the help is
-shown without the repository); web links and links to headings stay links.
+shown without the repository); web links and links to headings stay links
+(so the guide links only to its own headings).
 An image keeps its path, relative to the help file (the images are installed
 beside it under the same path), and is scaled down to at most MAX_IMAGE_WIDTH
 pixels across so that it fits the help window.
@@ -27,6 +33,7 @@ import sys
 
 TOPIC = "TApplication_HelpJump"
 TITLE = "Tavix Help"
+GUIDE = "# User guide"  # the heading the help starts at
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 README = os.path.join(ROOT, "README.md")
@@ -268,9 +275,23 @@ def to_ascii(text):
     return text.encode("ascii", "xmlcharrefreplace").decode("ascii")
 
 
+def guide(lines):
+    """The lines from the heading GUIDE on (outside code blocks); all of
+    them when there is no such heading."""
+    fence = None
+    for i, line in enumerate(lines):
+        m = _FENCE.match(line)
+        if m and (fence is None or m.group(2).startswith(fence)):
+            fence = m.group(2) if fence is None else None
+        elif fence is None and line.rstrip() == GUIDE:
+            return lines[i:]
+    return lines
+
+
+
 def convert(markdown):
     """The whole help page for the Markdown text, as a str of ASCII."""
-    lines = markdown.replace("\r\n", "\n").split("\n")
+    lines = guide(markdown.replace("\r\n", "\n").split("\n"))
     body = []
     blocks(lines, {TOPIC.lower()}, body)
     page = ['<a name="%s" id="%s"></a>' % (TOPIC, TOPIC),

@@ -46,6 +46,13 @@ class HelpFileTest(unittest.TestCase):
         self.assertTrue(self.help.startswith(ANCHOR.encode("ascii")), self.help[:120])
         self.assertEqual(self.help.count(b'name="TApplication_HelpJump"'), 1)
 
+    def test_help_opens_at_the_user_guide_without_the_setup(self):
+        text = self.help.decode("ascii")
+        start = text.index("<body>\n") + len("<body>\n")
+        self.assertTrue(text[start:].startswith('<h1><a name="user-guide"'), text[start:start + 80])
+        for setup in ("<pre>./run.sh\n./test.sh</pre>", 'name="building-and-installing"'):
+            self.assertNotIn(setup, text)
+
     def test_help_is_ascii_html_without_scripts(self):
         text = self.help.decode("ascii")  # raises on any byte above 127
         self.assertNotIn("<script", text.lower())
@@ -118,6 +125,16 @@ class ConverterTest(unittest.TestCase):
                                  '<img src="narrow.png" alt="b"></p>' % make_help.MAX_IMAGE_WIDTH)
             finally:
                 make_help.IMAGE_ROOT = saved
+
+    def test_the_help_starts_at_the_user_guide_heading(self):
+        cases = [
+            ("# Tool\n```\n# User guide\n```\nset up\n# User guide\nuse it",
+             '<h1><a name="user-guide" id="user-guide"></a>User guide</h1>\n<p>use it</p>'),
+            ("# Tool\nno guide", '<h1><a name="tool" id="tool"></a>Tool</h1>\n<p>no guide</p>'),
+        ]
+        for markdown, html in cases:
+            with self.subTest(markdown=markdown):
+                self.assertEqual(body(markdown), html)
 
     def test_heading_anchors_are_unique_and_follow_github(self):
         page = body("## The window\n## The window\n## tavix-cli, the command line\n"

@@ -1,5 +1,5 @@
 // Where the window finds its help file: the current directory, beside the
-// program (the build tree), then the installed data folder.
+// program (the build tree), then the installed data folder; where it opens.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -36,6 +36,17 @@ TEST(HelpWindow, FindsTheHelpFileInTheCurrentFolderBesideTheProgramThenInstalled
     dir.write(std::filesystem::relative(file, dir.path()).string(), "<h1>Tavix</h1>");
     EXPECT_EQ(find(), file);
   }
+}
+
+// Help opens the project's help file at the start of the user guide.
+TEST(HelpWindow, OpensAtTheUserGuide) {
+  TempDir dir;
+  std::filesystem::copy_file(TAVIX_HELP_FILE, dir.path() + "tavix.hlp");
+  THelpWindow viewer;
+  viewer.show();
+  viewer.showtopic("tavix.hlp", "TApplication_HelpJump");
+  EXPECT_TRUE(viewer.notice().isEmpty());
+  EXPECT_TRUE(viewer.shownplaintext().startsWith("User guide")) << viewer.shownplaintext().left(80).toStdString();
 }
 
 }  // namespace
