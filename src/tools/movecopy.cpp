@@ -82,6 +82,71 @@ class SourceLines {
   std::size_t next_ = 0;
 };
 
+// The families of a source that pass the test, and how many it has.
+struct Selection {
+  std::string added;     // the selected families in target form
+  int32_t families = 0;  // families of the source
+  int32_t selected = 0;  // families that pass the test
+};
+
+// Reads the families of source (logging what the parsers report) and selects
+// those that pass the test of settings; with move, takes them out of
+// source.lines.
+Selection selectfamilies(ProgressLog& log, const CharTable& chartable, SourceLines& source,
+                         const MoveCopySettings& settings, bool move) {
+  const int32_t limit = limitvalue(settings.limit);
+  Selection selection;
+  std::size_t position = 0;
+  std::string word;
+  int32_t count = 0;
+  std::string block;  // the family's lines in target form
+  while (source.nextheadword(log, chartable, position, word, count)) {
+    const std::size_t start = position - 1;
+    ++selection.families;
+    block.clear();
+    appendentry(block, word, count);
+    const std::size_t headwordlength = block.size();
+    // The sum is kept in 64 bits: the counts of a large family may add up to
+    // more than a 32-bit count holds.
+    int64_t total = count;
+    bool selected = !settings.usefamilytotal && passes(settings.compare, count, limit);
+    while (source.nextmember(log, chartable, position, word, count)) {
+      total += count;
+      block.push_back('\t');
+      appendentry(block, word, count);
+      if (!settings.usefamilytotal && passes(settings.compare, count, limit)) selected = true;
+    }
+    if (settings.usefamilytotal) selected = passes(settings.compare, total, limit);
+    if (!selected) continue;
+    ++selection.selected;
+    selection.added.append(settings.headwrds_only
+                               ? std::string_view(block).substr(0, headwordlength)
+                               : std::string_view(block));
+    if (move) position = removefamily(source.lines, start, position);
+  }
+  return selection;
+}
+
+// A screen that shows nothing: the log of a look at the files that changes
+// nothing.
+class NullScreen final : public Screen {
+ public:
+  int filelinecount() const override { return 0; }
+  std::string fileline(int /*i*/) const override { return {}; }
+  void deletefileline(int /*i*/) override {}
+  bool checked(Box /*box*/) const override { return false; }
+  void setresultslabel(const std::string& /*text*/) override {}
+  int progresslinecount() const override { return lines_; }
+  std::string progressline(int /*i*/) const override { return {}; }
+  void replaceprogressline(int /*i*/, const std::string& /*text*/) override {}
+  int appendprogressline(const std::string& /*text*/) override { return lines_++; }
+  bool message(const std::string& /*text*/) override { return true; }
+  bool confirm(const std::string& /*text*/) override { return false; }
+
+ private:
+  int lines_ = 0;
+};
+
 }  // namespace
 
 bool passes(Compare compare, int64_t v, int32_t limit) {
@@ -107,44 +172,14 @@ bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string
   FolderLock lock;
   locktoolfolder(lock, log, progdir);
   chartable = loadchartable(progdir);
-  const int32_t limit = limitvalue(settings.limit);
   ToolFiles files;
   if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
-  const bool move = !settings.Copy_Words && !settings.headwrds_only;
+  const bool move = movesfamilies(settings);
 
   // Both files are worked out in memory, then replaced together.
   SourceLines source(readalllines(files.sourcefile));
-  std::string added;  // the selected families in target form
-
-  int32_t families = 0;
-  int32_t written = 0;
-  std::size_t position = 0;
-  std::string word;
-  int32_t count = 0;
-  std::string block;  // the family's lines in target form
-  while (source.nextheadword(log, chartable, position, word, count)) {
-    const std::size_t start = position - 1;
-    ++families;
-    block.clear();
-    appendentry(block, word, count);
-    const std::size_t headwordlength = block.size();
-    // The sum is kept in 64 bits: the counts of a large family may add up to
-    // more than a 32-bit count holds.
-    int64_t total = count;
-    bool selected = !settings.usefamilytotal && passes(settings.compare, count, limit);
-    while (source.nextmember(log, chartable, position, word, count)) {
-      total += count;
-      block.push_back('\t');
-      appendentry(block, word, count);
-      if (!settings.usefamilytotal && passes(settings.compare, count, limit)) selected = true;
-    }
-    if (settings.usefamilytotal) selected = passes(settings.compare, total, limit);
-    if (!selected) continue;
-    ++written;
-    added.append(settings.headwrds_only ? std::string_view(block).substr(0, headwordlength)
-                                        : std::string_view(block));
-    if (move) position = removefamily(source.lines, start, position);
-  }
+  const Selection selection = selectfamilies(log, chartable, source, settings, move);
+  const std::string& added = selection.added;
 
   FileCommit commit(progdir);
   commit.stage(files.targetfile, [&](TextWriter& out) {
@@ -158,13 +193,30 @@ bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string
   commit.commit(&backups);
 
   std::string text = "Wrote ";
-  appendint(text, written);
+  appendint(text, selection.selected);
   text += " families out of ";
-  appendint(text, families);
+  appendint(text, selection.families);
   text += " to file ";
   text += files.targetname;
   logline(log, "", text, 1);
   return true;
+}
+
+MoveCopyPlan planmovecopy(const std::string& progdir, const MoveCopySettings& settings) {
+  NullScreen screen;
+  ProgressLog log(screen);
+  MoveCopyPlan plan;
+  ToolFiles files;
+  if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return plan;
+  const CharTable chartable = loadchartable(progdir);
+  SourceLines source(readalllines(files.sourcefile));
+  const Selection selection = selectfamilies(log, chartable, source, settings, false);
+  plan.canrun = true;
+  plan.families = selection.families;
+  plan.selected = selection.selected;
+  plan.sourcename = files.sourcename;
+  plan.targetname = files.targetname;
+  return plan;
 }
 
 }  // namespace tavix

@@ -30,6 +30,12 @@ struct MoveCopySettings {
 // Whether count v passes the test against limit.
 [[nodiscard]] bool passes(Compare compare, int64_t v, int32_t limit);
 
+// Whether OK moves the selected families, taking them out of the source
+// (Copy Words and Headwords Only both off).
+[[nodiscard]] inline bool movesfamilies(const MoveCopySettings& settings) {
+  return !settings.Copy_Words && !settings.headwrds_only;
+}
+
 // The limit text converted as the dialog converts it: the whole text by
 // parseint32's rules; text that does not convert gives 0.
 [[nodiscard]] int32_t limitvalue(const std::string& text);
@@ -57,6 +63,23 @@ struct MoveCopySettings {
 // busy; both files stay as they were then.
 bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string& progdir,
                        const MoveCopySettings& settings);
+
+// What OK would do with settings, found without writing or logging anything
+// and without the folder lock: for the question the window asks before a
+// move.
+struct MoveCopyPlan {
+  bool canrun = false;     // the source exists and is not the target
+  int32_t families = 0;    // families of the source
+  int32_t selected = 0;    // families that pass the test: moved or copied
+  std::string sourcename;  // the source and the target as the log names them
+  std::string targetname;
+};
+
+// Reads the source of settings in progdir as movecopybasewords does and
+// counts the families it would select. Throws FileError when the source
+// cannot be read.
+[[nodiscard]] MoveCopyPlan planmovecopy(const std::string& progdir,
+                                        const MoveCopySettings& settings);
 
 }  // namespace tavix
 

@@ -123,6 +123,59 @@ TEST_F(MoveCopy, ComparisonsAndFamilyTotals) {
   }
 }
 
+// The plan counts what OK would select, and touches nothing: no file, no
+// log line, no backup.
+TEST_F(MoveCopy, PlanCountsWhatOkWouldSelectWithoutWriting) {
+  const std::string list =
+      crlf({"ABLE 3", "\tABLY 4", "BACK 10", "CAT 1", "\tCATS 2", "DOG 0", "\tDOGS 7", "7 8"});
+  struct Case {
+    Compare compare;
+    const char* limit;
+    bool familytotals;
+    bool copy;
+    int selected;
+  };
+  const Case cases[] = {
+      {Compare::equal_to, "0", false, false, 1},  // the start state: a move of DOG
+      {Compare::greater_than, "3", false, false, 3},
+      {Compare::equal_to, "7", true, true, 2},
+      {Compare::less_than, "0", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    dir.write("basewrd1.txt", list);
+    screen.progress.clear();
+    MoveCopySettings settings;
+    settings.compare = c.compare;
+    settings.limit = c.limit;
+    settings.usefamilytotal = c.familytotals;
+    settings.Copy_Words = c.copy;
+    const MoveCopyPlan plan = planmovecopy(dir.path(), settings);
+    EXPECT_TRUE(plan.canrun);
+    EXPECT_EQ(plan.families, 4);
+    EXPECT_EQ(plan.selected, c.selected);
+    EXPECT_EQ(plan.sourcename, dir.path() + "basewrd1.txt");
+    EXPECT_EQ(plan.targetname, dir.path() + "basewrd4.txt");
+    EXPECT_EQ(files(), (std::vector<std::string>{"basewrd1.txt"}));
+    EXPECT_EQ(dir.read("basewrd1.txt"), list);
+    EXPECT_TRUE(listbackups().empty());
+    EXPECT_TRUE(screen.progress.empty());
+    // OK then does what the plan said.
+    ASSERT_TRUE(run(settings));
+    EXPECT_EQ(screen.progress[screen.progress.size() - 2],
+              wrote(c.selected, 4, "basewrd4.txt")[0]);
+    std::filesystem::remove(dir.path() + "basewrd4.txt");
+    for (const Backup& b : listbackups()) std::filesystem::remove_all(b.folder);
+  }
+  // No plan for a missing source or one that is its own target.
+  MoveCopySettings missing;
+  missing.from = "none";
+  EXPECT_FALSE(planmovecopy(dir.path(), missing).canrun);
+  MoveCopySettings same;
+  same.to = "BASEWRD1";
+  EXPECT_FALSE(planmovecopy(dir.path(), same).canrun);
+}
+
 TEST_F(MoveCopy, FamilyTotalBeyondThirtyTwoBitsIsNotWrapped) {
   dir.write("basewrd1.txt", crlf({"ABLE 2147483647", "\tABLY 2147483647", "BACK 1"}));
   MoveCopySettings settings;
