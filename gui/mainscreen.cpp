@@ -44,6 +44,7 @@
 #include "headworddialog.h"
 #include "helpwindow.h"
 #include "movecopydialog.h"
+#include "restoredialog.h"
 #include "resultsview.h"
 #include "run/choices.h"
 #include "run/rundriver.h"
@@ -326,6 +327,7 @@ void Tmain_screen::createmenu() {
   ClearLog1 = item(File1, "ClearLog1", tr("Clear &Log"));
   MakeNewBaseList1 = item(File1, "MakeNewBaseList1", tr("Move/Copy Basewords"));
   MakeHeadWordList1 = item(File1, "MakeHeadWordList1", tr("Make Head Word List"));
+  RestoreLists1 = item(File1, "RestoreLists1", tr("&Restore Lists..."));
   File1->addSeparator();
   Exit1 = item(File1, "Exit1", tr("&Exit"));
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -412,6 +414,7 @@ void Tmain_screen::connectcontrols() {
   connect(Save1, &QAction::triggered, this, &Tmain_screen::Save1Click);
   connect(WorkFolder1, &QAction::triggered, this, &Tmain_screen::WorkFolder1Click);
   connect(ClearLog1, &QAction::triggered, this, &Tmain_screen::ClearLog1Click);
+  connect(RestoreLists1, &QAction::triggered, this, &Tmain_screen::RestoreLists1Click);
   connect(MakeNewBaseList1, &QAction::triggered, this, &Tmain_screen::MakeNewBaseList1Click);
   connect(MakeHeadWordList1, &QAction::triggered, this, &Tmain_screen::MakeHeadWordList1Click);
   connect(Exit1, &QAction::triggered, this, &Tmain_screen::Exit1Click);
@@ -575,6 +578,11 @@ void Tmain_screen::ClearLog1Click() {
   rs_.log.lastline = 0;
   Progress->clear();
   shownlines_ = 0;
+}
+
+void Tmain_screen::RestoreLists1Click() {
+  TRestoreLists dialog(rs_, this);
+  dialog.exec();
 }
 
 void Tmain_screen::MakeNewBaseList1Click() {
@@ -915,7 +923,8 @@ void Tmain_screen::setrunning(bool running) {
     }
   }
   // Help stays, and Exit, which asks as closing the window does.
-  for (QAction* a : {Open1, Save1, WorkFolder1, ClearLog1, MakeNewBaseList1, MakeHeadWordList1}) {
+  for (QAction* a : {Open1, Save1, WorkFolder1, ClearLog1, MakeNewBaseList1, MakeHeadWordList1,
+                     RestoreLists1}) {
     a->setEnabled(!running);
   }
   if (running) {

@@ -79,6 +79,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void Save1Click();
   void WorkFolder1Click();
   void ClearLog1Click();
+  void RestoreLists1Click();
   void MakeNewBaseList1Click();
   void MakeHeadWordList1Click();
   void Exit1Click();
@@ -242,6 +243,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QAction* Save1;
   QAction* WorkFolder1;
   QAction* ClearLog1;
+  QAction* RestoreLists1;
   QAction* MakeNewBaseList1;
   QAction* MakeHeadWordList1;
   QAction* Exit1;

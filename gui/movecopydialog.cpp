@@ -133,6 +133,10 @@ void TFormCopyHeadwords::CopyOKClick() {
   settings.usefamilytotal = usefamilytotal->isChecked();
   settings.appendtofile = appendtofile->isChecked();
   try {
+    if (tavix::movesfamilies(settings)) {
+      const tavix::MoveCopyPlan plan = tavix::planmovecopy(rs_.settings.progdir, settings);
+      if (plan.canrun && plan.selected > 0 && !confirmmove(plan)) return;
+    }
     tavix::movecopybasewords(rs_.log, rs_.chartable, rs_.settings.progdir, settings);
   } catch (const std::exception& error) {
     showtoolerror(this, error);
@@ -142,3 +146,20 @@ void TFormCopyHeadwords::CopyOKClick() {
 }
 
 void TFormCopyHeadwords::CopyCancelClick() { reject(); }
+
+bool TFormCopyHeadwords::confirmmove(const tavix::MoveCopyPlan& plan) {
+  QMessageBox box(QMessageBox::Question, tr("Move Basewords"),
+                  tr("Move %n of the %1 families of %2 to %3?", nullptr, plan.selected)
+                      .arg(plan.families)
+                      .arg(tavix::displaytext(plan.sourcename), tavix::displaytext(plan.targetname)),
+                  QMessageBox::NoButton, this);
+  box.setInformativeText(tr("They are taken out of %1. Its present version is kept as a backup "
+                            "(File > Restore Lists).")
+                             .arg(tavix::displaytext(plan.sourcename)));
+  QPushButton* move = box.addButton(tr("Move"), QMessageBox::AcceptRole);
+  move->setObjectName(QStringLiteral("ConfirmMove"));
+  // A move is not made by Enter alone.
+  box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+  box.exec();
+  return box.clickedButton() == move;
+}

@@ -1,7 +1,9 @@
 // The Move/Copy Basewords dialog: the controls of the sentence "Copy
 // <source> words <comparison> <number> to file <target>" and the options of
 // the move. OK runs movecopybasewords (src/tools/movecopy.h) and closes the
-// dialog; a file error is shown and the dialog stays open.
+// dialog; a file error is shown and the dialog stays open. Before a move of
+// any family, OK asks, naming the number of families and both files; Cancel
+// (also Enter and Escape) leaves the dialog open and every file as it is.
 #ifndef TAVIX_GUI_MOVECOPYDIALOG_H_
 #define TAVIX_GUI_MOVECOPYDIALOG_H_
 
@@ -10,6 +12,7 @@
 #include <initializer_list>
 
 #include "run/runstate.h"
+#include "tools/movecopy.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -33,6 +36,8 @@ class TFormCopyHeadwords final : public QDialog {
  private:
   void createcontrols();
   void placecontrols();
+  // Asks whether to make the move plan describes; true for Move.
+  bool confirmmove(const tavix::MoveCopyPlan& plan);
 
   tavix::RunState& rs_;
 

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileInfo>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -186,6 +189,7 @@ TEST_F(ToolDialogs, FileErrorIsShownAndTheDialogStaysOpen) {
   std::filesystem::create_directory(dir.path() + "basewrd4.txt");
   TFormCopyHeadwords dialog(rs, nullptr);
   dialog.show();
+  click(&dialog, "Copy_Words");  // a move would ask first
   QString shown;
   whenmodal([&shown](QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) shown = box->text();
@@ -196,6 +200,48 @@ TEST_F(ToolDialogs, FileErrorIsShownAndTheDialogStaysOpen) {
   EXPECT_TRUE(shown.contains("Is a directory"));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dir.read("basewrd1.txt"), crlf({"ABLE 0"}));
+}
+
+// A move asks first, naming how many families move and both files; only
+// its Move button moves them, not Enter.
+TEST_F(ToolDialogs, AMoveAsksFirstAndOnlyMoveMoves) {
+  const std::string list = crlf({"ABLE 0", "\tABLY 0", "BACK 2", "CAT 0"});
+  struct Case {
+    const char* what;
+    std::function<void(QMessageBox*)> answer;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+      {"Move",
+       [](QMessageBox* box) { box->findChild<QPushButton*>("ConfirmMove")->click(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("BASEWRD1.txt", list);
+    TFormCopyHeadwords dialog(rs, nullptr);
+    dialog.show();
+    QString question;
+    whenmodal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->icon(), QMessageBox::Question);
+      question = box->text();
+      c.answer(box);
+    });
+    click(&dialog, "CopyOK");
+    EXPECT_EQ(question, QString::fromStdString("Move 2 of the 3 families of " + dir.path() +
+                                               "basewrd1.txt to " + dir.path() + "basewrd4.txt?"));
+    EXPECT_EQ(dialog.isVisible(), !c.moved);
+    EXPECT_EQ(dir.read("BASEWRD1.txt") != list, c.moved);
+    EXPECT_EQ(dir.exists("basewrd4.txt"), c.moved);
+  }
+  // Nothing to move: no question.
+  TFormCopyHeadwords dialog(rs, nullptr);
+  control<QLineEdit>(&dialog, "FilterNum")->setText("7");
+  click(&dialog, "CopyOK");
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 // Set TAVIX_SCREENSHOT_DIALOGS to a path prefix to look at both dialogs as
@@ -259,6 +305,75 @@ TEST(ToolDialogsFromTheMenu, OkLogsToTheWindowsProgressBox) {
   EXPECT_EQ(window.progressline(2), missing);
   EXPECT_FALSE(dir.exists("basewrd4.txt"));
   EXPECT_FALSE(dir.exists("headwords.txt"));
+}
+
+// Every command that changes lists keeps their versions before it; File >
+// Restore Lists shows the backups and puts the chosen one back: after a
+// Move/Copy, BASEWRD1.txt is back byte for byte.
+TEST(ToolDialogsFromTheMenu, RestoreListsPutsTheListsOfAMoveBack) {
+  TempDir dir;
+  // LF line ends and a last line without one: the backup keeps bytes.
+  const std::string list1 = "# mine\nABLE 0\n\tABLY 0\nBACK 2\nCAT 0";
+  dir.write("BASEWRD1.txt", list1);
+  dir.write("BASEWRD2.txt", crlf({"DOG"}));
+  dir.write("BASEWRD3.txt", crlf({"EEL"}));
+  dir.write("text.txt", crlf({"able back cat dog"}));
+  TestWindow window;
+
+  // Move/Copy with its start state: the families with a count of 0 move.
+  whenmodal([](QWidget* modal) {
+    whenmodal([](QWidget* question) {
+      question->findChild<QPushButton*>("ConfirmMove")->click();
+    });
+    click(modal, "CopyOK");
+  });
+  window.findChild<QAction*>("MakeNewBaseList1")->trigger();
+  ASSERT_EQ(dir.read("BASEWRD1.txt"), "# mine\r\nBACK 2\r\n\r\n");
+  // Make Head Word List, and a run that updates the lists.
+  whenmodal([](QWidget* modal) { click(modal, "CopyOK"); });
+  window.findChild<QAction*>("MakeHeadWordList1")->trigger();
+  window.setfiletext("text.txt");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  window.box("Udate_Basewords")->click();
+  window.findChild<QPushButton*>("Process_files")->click();
+  ASSERT_TRUE(window.errors.empty()) << window.errors.front().toStdString();
+  ASSERT_EQ(dir.read("BASEWRD1.txt"), "# mine\r\nBACK 3\r\n\r\n");  // 2 + the run's 1
+
+  QStringList listed;
+  whenmodal([&listed](QWidget* modal) {
+    auto* tree = modal->findChild<QTreeWidget*>("Backups");
+    ASSERT_NE(tree, nullptr);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = tree->topLevelItem(i);
+      QString files;
+      for (int f = 0; f < item->childCount(); ++f) {
+        files += " " + QFileInfo(item->child(f)->text(0)).fileName();
+      }
+      listed << item->text(1) + ":" + files;
+    }
+    // The backup of the move, the oldest, is put back.
+    tree->setCurrentItem(tree->topLevelItem(tree->topLevelItemCount() - 1));
+    whenmodal([](QWidget* question) {
+      question->findChild<QPushButton*>("ConfirmRestore")->click();
+    });
+    modal->findChild<QPushButton*>("RestoreOK")->click();
+  });
+  window.findChild<QAction*>("RestoreLists1")->trigger();
+  EXPECT_EQ(listed.join(" | ").toStdString(),
+            "Process Files, Update BaseWords: BASEWRD1.txt BASEWRD2.txt BASEWRD3.txt | "
+            "Make Head Word List: headwords.txt (did not exist) | "
+            "Move/Copy Basewords: basewrd4.txt (did not exist) BASEWRD1.txt");
+  EXPECT_EQ(dir.read("BASEWRD1.txt"), list1);
+  EXPECT_FALSE(dir.exists("basewrd4.txt"));
+  EXPECT_TRUE(window.errors.empty());
+  // The log says what the restore did.
+  std::string log;
+  for (int i = 0; i < window.progresslinecount(); ++i) log += window.progressline(i) + "\n";
+  EXPECT_NE(log.find(" Restored " + dir.path() + "BASEWRD1.txt from the backup of "),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" Deleted " + dir.path() + "basewrd4.txt"), std::string::npos) << log;
 }
 
 }  // namespace

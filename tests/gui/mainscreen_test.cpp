@@ -112,7 +112,8 @@ TEST_F(MainScreenTest, MenuHasItsItemsWithAccessKeys) {
   EXPECT_EQ(items, QStringList({"Open1=&Open Ctrl+O", "Save1=&Save Ctrl+S",
                                 "WorkFolder1=&Work Folder... ", "ClearLog1=Clear &Log ",
                                 "MakeNewBaseList1=Move/Copy Basewords ",
-                                "MakeHeadWordList1=Make Head Word List ", "Exit1=&Exit Ctrl+Q"}));
+                                "MakeHeadWordList1=Make Head Word List ",
+                                "RestoreLists1=&Restore Lists... ", "Exit1=&Exit Ctrl+Q"}));
   // Help stands in the menu bar itself.
   const QList<QAction*> top = window.menuBar()->actions();
   ASSERT_EQ(top.size(), 2);
