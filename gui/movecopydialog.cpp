@@ -156,7 +156,7 @@ bool TFormCopyHeadwords::confirmmove(const tavix::MoveCopyPlan& plan) {
   box.setInformativeText(tr("They are taken out of %1. Its present version is kept as a backup "
                             "(File > Restore Lists).")
                              .arg(tavix::displaytext(plan.sourcename)));
-  QPushButton* move = box.addButton(tr("Move"), QMessageBox::AcceptRole);
+  QPushButton* move = box.addButton(tr("&Move"), QMessageBox::AcceptRole);
   move->setObjectName(QStringLiteral("ConfirmMove"));
   // A move is not made by Enter alone.
   box.setDefaultButton(box.addButton(QMessageBox::Cancel));

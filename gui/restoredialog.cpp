@@ -123,8 +123,10 @@ void TRestoreLists::RestoreOKClick() {
   const tavix::Backup* backup = chosen();
   if (backup == nullptr) return;
   QMessageBox box(QMessageBox::Question, tr("Restore Lists"),
-                  tr("Put back the %n file(s) of the backup of %1?", nullptr,
-                     static_cast<int>(backup->files.size()))
+                  (backup->files.size() == 1
+                       ? tr("Put back the file of the backup of %1?")
+                       : tr("Put back the %1 files of the backup of %2?")
+                             .arg(backup->files.size()))
                       .arg(backuptime(backup->name)),
                   QMessageBox::NoButton, this);
   QString files;
@@ -133,7 +135,7 @@ void TRestoreLists::RestoreOKClick() {
              (f.copy.empty() ? tr(" (did not exist: it is deleted)") : QString()) + QLatin1Char('\n');
   }
   box.setInformativeText(files.trimmed());
-  QPushButton* restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
+  QPushButton* restore = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
   restore->setObjectName(QStringLiteral("ConfirmRestore"));
   box.setDefaultButton(box.addButton(QMessageBox::Cancel));
   box.exec();

@@ -23,6 +23,7 @@
 
 #include "headworddialog.h"
 #include "movecopydialog.h"
+#include "restoredialog.h"
 #include "support/fakescreen.h"
 #include "support/tempdir.h"
 #include "testwindow.h"
@@ -305,6 +306,11 @@ TEST(ToolDialogsFromTheMenu, OkLogsToTheWindowsProgressBox) {
   EXPECT_EQ(window.progressline(2), missing);
   EXPECT_FALSE(dir.exists("basewrd4.txt"));
   EXPECT_FALSE(dir.exists("headwords.txt"));
+}
+
+TEST(RestoreLists, ShowsTheTimeOfABackupFromItsName) {
+  EXPECT_EQ(TRestoreLists::backuptime("2026-12-12_18-50-03"), "2026-12-12 18:50:03");
+  EXPECT_EQ(TRestoreLists::backuptime("2026-12-12_18-50-03_2"), "2026-12-12 18:50:03 (2)");
 }
 
 // Every command that changes lists keeps their versions before it; File >
