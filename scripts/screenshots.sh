@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes the pictures of the Results view that the user guide shows: starts the
+# Takes the pictures of the window that the user guide shows: starts the
 # window under Xvfb on the bundled sample texts and the starter lists, makes a
-# run and saves the Profile, Words and Text pages as PNG files.
+# run and saves the window during the run and the Profile, Words and Text
+# pages of the Results view as PNG files.
 #
 #   scripts/screenshots.sh                        # docs/images/: a 1100x720 window
 #                                                 # on a 1366x768 screen
@@ -27,4 +28,4 @@ out=$(cd "$out" && pwd)
 TAVIX_RESULTS_SHOTS="$out" TAVIX_RESULTS_SHOTS_SIZE="$window" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96" \
   build/tests/gui/gui_tests --gtest_filter=ResultsView.SavesScreenshotsWhenAsked --gtest_brief=1
-ls -l "$out"/results-*.png
+ls -l "$out"/window-run.png "$out"/results-*.png

@@ -299,12 +299,16 @@ TEST(ResultsView, SavesScreenshotsWhenAsked) {
   window.setGeometry(area);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  control<QPushButton>(&window, "Process_files")->click();
-  ASSERT_TRUE(window.errors.empty());
   auto shoot = [&](const char* name) {
     QTest::qWait(300);
     EXPECT_TRUE(window.grab().save(folder + QLatin1Char('/') + QLatin1String(name)));
   };
+  // The window during the run, held as it reads the third text.
+  holdrun(
+      window, [](const RunProgress& p) { return p.filesdone == 2 && !p.file.empty(); },
+      [&] { shoot("window-run.png"); });
+  control<QPushButton>(&window, "Process_files")->click();
+  ASSERT_TRUE(window.errors.empty());
   shoot("results-profile.png");
 
   auto* pages = control<QTabWidget>(&window, "ResultsPages");
