@@ -184,7 +184,10 @@ Tmain_screen::~Tmain_screen() = default;
 
 void Tmain_screen::createcontrols() {
   setObjectName(QStringLiteral("main_screen"));
-  auto* central = new Background(this, [this] { sortbyfreqClick(); });
+  // During a run the sort boxes stay as they are.
+  auto* central = new Background(this, [this] {
+    if (run_ == nullptr) sortbyfreqClick();
+  });
   central->setObjectName(QStringLiteral("Background"));
   setCentralWidget(central);
 

@@ -204,6 +204,11 @@ TEST(WindowRun, RunKeepsTheWindowAliveAndClosingAsks) {
         EXPECT_TRUE(window.findChild<QAction*>("Help1")->isEnabled());
         QTest::mouseClick(window.box("Mark_Texts"), Qt::LeftButton);
         QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+        // The background runs the rule of the sort boxes, but not now.
+        QWidget* background = window.centralWidget();
+        QTest::mouseClick(background, Qt::LeftButton, {},
+                          QPoint(background->width() - 2, background->height() - 2));
+        EXPECT_FALSE(window.box("sortbyrange")->isEnabled());
         window.close();
         EXPECT_TRUE(window.isVisible());
       });
