@@ -14,7 +14,7 @@
 namespace tavix {
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::size_t kBufferSize = 1 << 16;  // the writer's buffer
 
 }  // namespace
 
@@ -31,75 +31,117 @@ void TextReader::attach(int fd, const std::string& name) {
   if (fd_ >= 0) ::close(fd_);
   name_ = name;
   fd_ = fd;
-  buf_.resize(kBufferSize);
-  pos_ = len_ = 0;
+  if (!buf_) {
+    buf_.reset(new char[kReadBytes]);
+    size_ = kReadBytes;
+  }
+  pos_ = len_ = scanned_ = 0;
+  linestart_ = true;
   eof_ = false;
+  cut_ = false;
+}
+
+std::size_t TextReader::fetch(char* dest, std::size_t room) {
+  return readsome(fd_, dest, room, name_);
 }
 
 bool TextReader::fill() {
   if (eof_) return false;
-  const std::size_t got = readsome(fd_, buf_.data(), buf_.size(), name_);
-  pos_ = 0;
-  len_ = got;
-  if (got == 0) eof_ = true;
-  return got > 0;
+  if (pos_ > 0) {
+    std::memmove(buf_.get(), buf_.get() + pos_, len_ - pos_);
+    len_ -= pos_;
+    pos_ = 0;
+  }
+  if (len_ == size_ && size_ < kMaxLineBytes) {
+    const std::size_t size = size_ * 2 < kMaxLineBytes ? size_ * 2 : kMaxLineBytes;
+    std::unique_ptr<char[]> bigger(new char[size]);
+    std::memcpy(bigger.get(), buf_.get(), len_);
+    buf_ = std::move(bigger);
+    size_ = size;
+  }
+  const std::size_t got = fetch(buf_.get() + len_, size_ - len_);
+  if (got == 0) {
+    eof_ = true;
+    return false;
+  }
+  len_ += got;
+  return true;
+}
+
+bool TextReader::readpiece(LinePiece& piece) {
+  if (fd_ < 0) return false;
+  if (linestart_) {
+    // Lone CRs before a line are dropped, so a Ctrl-Z behind them still
+    // starts the line (and ends the file).
+    for (;;) {
+      if (pos_ >= len_ && !fill()) return false;
+      const char c = buf_[pos_];
+      if (c == '\r') {
+        ++pos_;
+        continue;
+      }
+      if (c == '\x1a') {
+        eof_ = true;
+        pos_ = len_ = 0;
+        return false;
+      }
+      break;
+    }
+  }
+  // The end of the line, reading on while the buffer can take more of it.
+  const char* nl = nullptr;
+  for (;;) {
+    const char* from = buf_.get() + pos_ + scanned_;
+    nl = static_cast<const char*>(std::memchr(from, '\n', len_ - pos_ - scanned_));
+    if (nl) break;
+    scanned_ = len_ - pos_;
+    if (scanned_ >= kMaxLineBytes || !fill()) break;
+  }
+  char* const start = buf_.get() + pos_;
+  const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : len_ - pos_;
+  // Every CR is left out: one before the LF ends the line with it, a lone
+  // one is dropped.
+  char* end = start + take;
+  if (char* cr = static_cast<char*>(std::memchr(start, '\r', take))) {
+    char* out = cr;
+    for (const char* p = cr + 1; p < end; ++p) {
+      if (*p != '\r') *out++ = *p;
+    }
+    end = out;
+  }
+  piece.text = std::string_view(start, static_cast<std::size_t>(end - start));
+  piece.starts = linestart_;
+  piece.ends = nl != nullptr || eof_;
+  pos_ += take + (nl ? 1 : 0);
+  scanned_ = 0;
+  linestart_ = piece.ends;
+  return true;
 }
 
 bool TextReader::readline(std::string& line) {
   line.clear();
-  if (fd_ < 0) return false;
-  // The start of the line: lone CRs are dropped, so a Ctrl-Z behind them
-  // still starts the line (and ends the file).
+  cut_ = false;
+  LinePiece piece;
+  if (!readpiece(piece)) return false;
   for (;;) {
-    if (pos_ >= len_ && !fill()) return false;
-    const char c = buf_[pos_];
-    if (c == '\x1a') {
-      eof_ = true;
-      pos_ = len_ = 0;
-      return false;
+    const std::size_t room = kMaxLineBytes - line.size();
+    if (piece.text.size() > room) {
+      line.append(piece.text.data(), room);
+      cut_ = true;
+    } else {
+      line.append(piece.text);
     }
-    if (c != '\r') break;
-    if (pos_ + 1 < len_) {
-      if (buf_[pos_ + 1] == '\n') break;  // CR LF: an empty line, read below
-      ++pos_;                             // a lone CR
-      continue;
-    }
-    ++pos_;  // the CR ends the buffer: look at what follows it
-    if (!fill()) return false;
-    if (buf_[pos_] == '\n') {
-      ++pos_;
-      return true;
-    }
-  }
-  for (;;) {
-    const char* start = buf_.data() + pos_;
-    const char* nl = static_cast<const char*>(std::memchr(start, '\n', len_ - pos_));
-    const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : len_ - pos_;
-    // Copy the piece, leaving out every CR (a CR before LF ends the line with
-    // it; a lone CR is dropped).
-    const char* p = start;
-    const char* const end = start + take;
-    while (p < end) {
-      const char* cr =
-          static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-      if (!cr) cr = end;
-      line.append(p, static_cast<std::size_t>(cr - p));
-      p = cr + 1;
-    }
-    pos_ += take;
-    if (nl) {
-      ++pos_;
-      return true;
-    }
-    if (!fill()) return true;  // last line without a line end
+    if (piece.ends || !readpiece(piece)) return true;
   }
 }
 
 void TextReader::rewind() {
   if (fd_ < 0) return;
   seekstart(fd_, name_);
-  pos_ = len_ = 0;
+  pos_ = len_ = scanned_ = 0;
+  linestart_ = true;
   eof_ = false;
+  cut_ = false;
 }
 
 void TextReader::close() {
@@ -191,7 +233,14 @@ std::vector<std::string> readalllines(const std::string& name) {
   TextReader reader(name);
   std::vector<std::string> lines;
   std::string line;
-  while (reader.readline(line)) lines.push_back(line);
+  while (reader.readline(line)) {
+    if (reader.cut()) {
+      throw FileError("read", name,
+                      "line " + std::to_string(lines.size() + 1) + " is longer than " +
+                          std::to_string(kMaxLineBytes) + " bytes");
+    }
+    lines.push_back(line);
+  }
   reader.close();
   return lines;
 }

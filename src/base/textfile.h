@@ -9,11 +9,28 @@
 #ifndef TAVIX_BASE_TEXTFILE_H_
 #define TAVIX_BASE_TEXTFILE_H_
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tavix {
+
+// The most a reader holds of one line: a longer line comes in pieces of at
+// most this many bytes (readpiece), or cut to them (readline).
+constexpr std::size_t kMaxLineBytes = std::size_t{4} << 20;
+// The reader's first buffer, the size of its reads; it grows up to
+// kMaxLineBytes while a line does not fit.
+constexpr std::size_t kReadBytes = std::size_t{256} << 10;
+
+// A piece of a line: its text without CRs, and whether it begins and whether
+// it ends its line. An empty line is one piece that begins and ends it.
+struct LinePiece {
+  std::string_view text;  // valid until the reader's next call
+  bool starts = false;    // the first piece of its line
+  bool ends = false;      // the last piece of its line
+};
 
 class TextReader final {
  public:
@@ -27,9 +44,17 @@ class TextReader final {
   void open(const std::string& name);
   // Takes over fd, a descriptor open for reading on name, at its position.
   void attach(int fd, const std::string& name);
-  // Reads the next line into line (without its end). Returns false at the
-  // end of the file (or at a Ctrl-Z that starts a line).
+  // The next piece of text. A line of up to kMaxLineBytes comes in one
+  // piece; a longer one in pieces of at most that size, so the reader never
+  // holds more than kMaxLineBytes of it. Returns false at the end of the file
+  // (or at a Ctrl-Z that starts a line).
+  bool readpiece(LinePiece& piece);
+  // Reads the next line into line (without its end). A line longer than
+  // kMaxLineBytes is cut to its first kMaxLineBytes bytes, the rest passed
+  // over, and cut() is true until the next call. Returns false at the end of
+  // the file (or at a Ctrl-Z that starts a line).
   bool readline(std::string& line);
+  bool cut() const { return cut_; }
   // Goes back to the start of the file.
   void rewind();
   // Closes the file; a failing close throws. Closing a closed reader does nothing.
@@ -38,14 +63,24 @@ class TextReader final {
   const std::string& name() const { return name_; }
 
  private:
+  // Reads more text behind the bytes held (making room first); false at the
+  // end of the file.
   bool fill();
+  // Up to room bytes of text of the file into dest; 0 at its end. The one
+  // place where the bytes of the file become the text that lines are cut
+  // from.
+  std::size_t fetch(char* dest, std::size_t room);
 
   int fd_ = -1;
   std::string name_;
-  std::vector<char> buf_;
-  std::size_t pos_ = 0;
-  std::size_t len_ = 0;
+  std::unique_ptr<char[]> buf_;
+  std::size_t size_ = 0;     // bytes of buf_
+  std::size_t pos_ = 0;      // the next byte not handed out
+  std::size_t len_ = 0;      // the end of the bytes held
+  std::size_t scanned_ = 0;  // bytes from pos_ on known to hold no LF
+  bool linestart_ = true;    // pos_ is at the start of a line
   bool eof_ = false;
+  bool cut_ = false;
 };
 
 class TextWriter final {
@@ -89,7 +124,9 @@ class TextWriter final {
   std::string buf_;
 };
 
-// Reads every line of a file (throws FileError).
+// Reads every line of a file. Throws FileError on a failing read, and on a
+// line longer than kMaxLineBytes ("read", name, "line N is longer than ...
+// bytes"), which no list can hold and which a rewrite would cut.
 std::vector<std::string> readalllines(const std::string& name);
 
 // Replaces the file name by lines, each followed by CR LF, then

@@ -4,7 +4,7 @@
 #include "base/fileops.h"
 #include "base/textfile.h"
 #include "base/textutil.h"
-#include "scan/wordscanner.h"
+#include "scan/linewords.h"
 #include "store/famtree.h"
 
 namespace tavix {
@@ -40,37 +40,43 @@ void appendmark(std::string& out, int32_t code) {
   out.push_back('}');
 }
 
-// Writes the marked copy of one input text.
+// Writes the text between the words as it is, every word behind its mark.
+struct Marking {
+  static constexpr bool kText = true;
+  NodeStore& store;
+  TextWriter& out;
+  std::string piece;
+  void text(std::string_view bytes) { out.write(bytes); }
+  void word(std::string_view w) {
+    piece.clear();
+    appendmark(piece, lookuplist(store, rootfor(store.wordroot, w), w));
+    piece += w;
+    out.write(piece);
+  }
+};
+
+// Writes the marked copy of one input text: a line that is empty or begins
+// with "#" as it is; any other line without the blanks and control
+// characters at its ends, every word upper-cased behind its mark.
 void markfile(NodeStore& store, const CharTable& chartable, const RunSettings& settings,
               TextReader& in, TextWriter& out) {
   writeheader(out, settings.numlists);
-  std::string raw;
-  std::string upper;
-  std::string word;
-  std::string piece;
-  word.reserve(kMaxWordLength);
-  while (in.readline(raw)) {
-    if (raw.empty() || raw[0] == '#') {
-      out.writeline(raw);
-      continue;
+  Marking marking{store, out, {}};
+  LineWords cutter(chartable, settings.Ignore_Angle);
+  bool copying = false;  // the line is written as it is
+  LinePiece line;
+  while (in.readpiece(line)) {
+    if (line.starts) {
+      copying = line.text.empty() || line.text[0] == '#';
+      if (!copying) cutter.startline(false);
     }
-    const std::string_view trimmed = trimcontrol(raw);
-    upper.assign(trimmed);
-    uppercase(upper);
-    std::size_t done = 0;  // characters of trimmed written so far
-    int32_t pos = 1;
-    while (getword(chartable, settings.Ignore_Angle, upper, pos, word)) {
-      const std::size_t end = static_cast<std::size_t>(pos) - 1;
-      const std::size_t start = end - word.size();
-      out.write(trimmed.substr(done, start - done));
-      piece.clear();
-      appendmark(piece, lookuplist(store, rootfor(store.wordroot, word), word));
-      piece += word;
-      out.write(piece);
-      done = end;
+    if (copying) {
+      out.write(line.text);
+    } else {
+      cutter.add(line.text, marking);
+      if (line.ends) cutter.endline(marking);
     }
-    out.write(trimmed.substr(done));
-    out.endline();
+    if (line.ends) out.endline();
   }
 }
 

@@ -34,7 +34,9 @@ CharTable loadchartable(const std::string& progdir) {
   TextReader reader(name);
   std::string line;
   while (reader.readline(line)) {
-    if (line.empty() || line[0] == '#') continue;
+    // A line longer than the reader holds is passed over: a rule is a
+    // character and a number.
+    if (reader.cut() || line.empty() || line[0] == '#') continue;
     std::size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i == line.size()) continue;

@@ -3,6 +3,7 @@
 #include "base/fileops.h"
 #include "base/textfile.h"
 #include "base/textutil.h"
+#include "scan/linewords.h"
 #include "scan/wordscanner.h"
 #include "store/famtree.h"
 #include "store/wordtree.h"
@@ -16,6 +17,28 @@ bool iswordperfect(const std::string& name) {
   return head.size() == 2 && head[0] == '\xFF' && (head[1] == 'W' || head[1] == 'w');
 }
 
+namespace {
+
+// Counts every word of the scan straight into its tree.
+struct Counting {
+  static constexpr bool kText = false;
+  NodeStore& store;
+  RunCounters& counters;
+  int32_t file;
+  int64_t words = 0;
+  void word(std::string_view w) {
+    ++counters.totaltokens;
+    ++words;
+    store.depth = 0;
+    if (addtowrdlist(store, rootfor(store.wordroot, w), w, store.wordgrown, file)) {
+      ++counters.othertypes;
+      ++counters.uniquewords;
+    }
+  }
+};
+
+}  // namespace
+
 void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const CharTable& chartable,
               bool ignoreangle, int32_t file, const std::string& name,
               const RunControl* control) {
@@ -27,37 +50,27 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
 
   TextReader reader(name);
   logline(log, "", "Processing file: " + name, 1);
-  int32_t lines = 0;
-  int32_t words = 0;
-  std::string raw;
-  std::string line;
-  std::string word;
-  word.reserve(kMaxWordLength);
-  while (reader.readline(raw)) {
-    line.assign(trimcontrol(raw));
-    uppercase(line);
-    ++lines;
-    if (lines % 1000 == 0) {
-      logline(log, "", padzero(std::to_string(lines), 7) + ", ", -1);
-      if (lines % 5000 == 0) logline(log, "", "", 0);
-      if (control != nullptr && cancelrequested(*control)) {
-        // Completes the file line that the counters left open, so that the
-        // line saying the run was cancelled stands on a line of its own.
-        if (log.resultsopen && lines % 5000 != 0) log.results.endline();
-        throw RunCancelled();
+  int64_t lines = 0;
+  Counting counting{store, counters, file};
+  LineWords cutter(chartable, ignoreangle);
+  LinePiece piece;
+  while (reader.readpiece(piece)) {
+    if (piece.starts) {
+      ++lines;
+      if (lines % 1000 == 0) {
+        logline(log, "", padzero(std::to_string(lines), 7) + ", ", -1);
+        if (lines % 5000 == 0) logline(log, "", "", 0);
+        if (control != nullptr && cancelrequested(*control)) {
+          // Completes the file line that the counters left open, so that the
+          // line saying the run was cancelled stands on a line of its own.
+          if (log.resultsopen && lines % 5000 != 0) log.results.endline();
+          throw RunCancelled();
+        }
       }
+      cutter.startline(true);
     }
-    if (line.empty() || line[0] == '#') continue;
-    int32_t pos = 1;
-    while (getword(chartable, ignoreangle, line, pos, word)) {
-      ++counters.totaltokens;
-      ++words;
-      store.depth = 0;
-      if (addtowrdlist(store, rootfor(store.wordroot, word), word, store.wordgrown, file)) {
-        ++counters.othertypes;
-        ++counters.uniquewords;
-      }
-    }
+    cutter.add(piece.text, counting);
+    if (piece.ends) cutter.endline(counting);
   }
   // Completes the file line that the counters left open.
   if (log.resultsopen) log.results.endline();
@@ -65,7 +78,7 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
   appendint(text, lines);
   logline(log, "", text, 0);
   text = " Number of words: ";
-  appendint(text, words);
+  appendint(text, counting.words);
   logline(log, "", text, 1);
   reader.close();
 }

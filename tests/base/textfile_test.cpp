@@ -57,12 +57,88 @@ TEST(TextReader, ReadsLinesLongerThanItsBuffer) {
 
 TEST(TextReader, CarriageReturnAtTheEndOfTheBuffer) {
   TempDir dir;
-  const std::string first(65535, 'a');  // the reader's buffer holds 65536 bytes
+  const std::string first(kReadBytes - 1, 'a');  // the first read ends with the LF
   EXPECT_EQ(linesof(dir, first + "\n\r\nb"), (std::vector<std::string>{first, "", "b"}));
   EXPECT_EQ(linesof(dir, first + "\n\r\x1a"
                                  "b"),
             (std::vector<std::string>{first}));
   EXPECT_EQ(linesof(dir, first + "\n\rb"), (std::vector<std::string>{first, "b"}));
+}
+
+// The pieces of every line of a file, as (starts, text, ends).
+struct Piece {
+  bool starts;
+  std::string text;
+  bool ends;
+  bool operator==(const Piece& o) const {
+    return starts == o.starts && text == o.text && ends == o.ends;
+  }
+};
+
+void PrintTo(const Piece& p, std::ostream* os) {
+  *os << (p.starts ? "[" : "(") << p.text.size() << " bytes" << (p.ends ? "]" : ")");
+}
+
+std::vector<Piece> piecesof(const std::string& name) {
+  TextReader r(name);
+  std::vector<Piece> out;
+  LinePiece p;
+  while (r.readpiece(p)) out.push_back({p.starts, std::string(p.text), p.ends});
+  return out;
+}
+
+TEST(TextReader, ALineLongerThanItHoldsComesInPieces) {
+  TempDir dir;
+  const std::size_t max = kMaxLineBytes;
+  // CRs are left out wherever they stand, also across the pieces' ends.
+  std::string line(max - 1, 'a');
+  line += "\r\rbc\r";
+  line += std::string(max, 'd');
+  dir.write("in.txt", "x\r\n" + line + "\r\n\r\ny");
+  const std::string clean = std::string(max - 1, 'a') + "bc" + std::string(max, 'd');
+  std::vector<Piece> pieces = piecesof(dir.path() + "in.txt");
+  ASSERT_GE(pieces.size(), 5u);
+  EXPECT_EQ(pieces.front(), (Piece{true, "x", true}));
+  EXPECT_EQ(pieces[pieces.size() - 2], (Piece{true, "", true}));
+  EXPECT_EQ(pieces.back(), (Piece{true, "y", true}));
+  std::string joined;
+  for (std::size_t i = 1; i + 2 < pieces.size(); ++i) {
+    EXPECT_LE(pieces[i].text.size(), max);
+    EXPECT_EQ(pieces[i].starts, i == 1);
+    EXPECT_EQ(pieces[i].ends, i + 3 == pieces.size());
+    joined += pieces[i].text;
+  }
+  EXPECT_EQ(joined, clean);
+
+  // Whole lines are cut to what the reader holds; a list refuses them.
+  TextReader r(dir.path() + "in.txt");
+  std::string got;
+  ASSERT_TRUE(r.readline(got));
+  EXPECT_FALSE(r.cut());
+  ASSERT_TRUE(r.readline(got));
+  EXPECT_TRUE(r.cut());
+  EXPECT_EQ(got, clean.substr(0, max));  // the rest is passed over
+  ASSERT_TRUE(r.readline(got));
+  EXPECT_FALSE(r.cut());
+  EXPECT_EQ(got, "");
+  try {
+    (void)readalllines(dir.path() + "in.txt");
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.op(), "read");
+    EXPECT_EQ(e.reason(), "line 2 is longer than 4194304 bytes");
+  }
+}
+
+TEST(TextReader, AnEndlessLineIsReadInBoundedPieces) {
+  TextReader r("/dev/zero");
+  LinePiece p;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(r.readpiece(p));
+    EXPECT_EQ(p.text.size(), kMaxLineBytes);
+    EXPECT_EQ(p.starts, i == 0);
+    EXPECT_FALSE(p.ends);
+  }
 }
 
 TEST(TextReader, RewindStartsAgain) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/fileerror.h"
+#include "base/textfile.h"
 #include "scan/chartable.h"
 #include "store/famtree.h"
 #include "store/nodestore.h"
@@ -63,6 +64,27 @@ TEST_F(MarkTexts, MarksEveryWordByItsList) {
                   "# the cat  ", "", "({2}DOG, {65}AND {0}MOUSE!)", "# THE {3}CAT", "{0}A-B"}));
   EXPECT_EQ(screen.progress,
             (std::vector<std::string>{" ", " Marking file: a.txt", "     as a.mrk"}));
+}
+
+TEST_F(MarkTexts, LinesLongerThanTheReaderHoldsAreMarkedWhole) {
+  storewords({{"THE", 1}, {"CAT", 3}});
+  // Neither a word nor a blank is lost or doubled where the pieces meet.
+  std::string line = " \t";
+  std::string marked;
+  while (line.size() < kMaxLineBytes + 500) {
+    line += "the cat, ";
+    marked += "THE {3}CAT, ";
+  }
+  std::string comment = "#";
+  while (comment.size() < kMaxLineBytes + 500) comment += "the cat ";
+  dir.write("a.txt", line + "\r\n" + comment + "\r\n");
+  files = {"a.txt"};
+  mark();
+  marked.pop_back();  // the line's blank at its end goes
+  EXPECT_EQ(dir.read("a.mrk"),
+            crlf({"", "Unmarked words are in Basewrd1.txt", "Words marked with <2> are in Basewrd2.txt",
+                  "Words marked with <3> are in Basewrd3.txt",
+                  "Words marked with <!> are not in any of the lists", "", marked, comment}));
 }
 
 TEST_F(MarkTexts, HeaderFollowsTheNumberOfLists) {

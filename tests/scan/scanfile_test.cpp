@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/fileerror.h"
+#include "base/textfile.h"
 #include "scan/chartable.h"
 #include "scan/wordscanner.h"
 #include "store/nodestore.h"
@@ -178,6 +179,23 @@ TEST_F(ScanFile, LongRunsOfLettersAreCutIntoWordsOfThirty) {
                             {std::string(30, 'A'), {10, 10}},
                             {std::string(30, 'B'), {1, 1}},
                             {std::string(5, 'B'), {1, 1}}}));
+}
+
+TEST_F(ScanFile, ALineLongerThanTheReaderHoldsGivesTheSameWords) {
+  // Words and blanks of every kind stand where the line's pieces meet.
+  std::string line = "  ";
+  int32_t groups = 0;
+  for (; line.size() < 2 * kMaxLineBytes + 100; ++groups) line += "ab\tcd-e\x01 ";
+  dir.write("t.txt", line + "\r\nlast\r\n");
+  CharTable classes = chartable;
+  classes[1] = 1;  // a control character that continues words, unless it ends the line
+  scanfile(log, store, counters, classes, false, 1, "t.txt");
+  EXPECT_EQ(counted(1), (std::map<std::string, std::pair<int32_t, int32_t>>{
+                            {"AB", {groups, groups}},
+                            {"CD-E\x01", {groups - 1, groups - 1}},
+                            {"CD-E", {1, 1}},
+                            {"LAST", {1, 1}}}));
+  EXPECT_EQ(screen.progress[2], "  Number of lines: 2");
 }
 
 TEST_F(ScanFile, AMissingFileIsAFileError) { EXPECT_THROW(scan("missing.txt"), FileError); }
