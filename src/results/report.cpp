@@ -30,7 +30,7 @@ int32_t listcount(int32_t numlists) {
   return numlists < kMaxLists ? numlists : kMaxLists;
 }
 
-int32_t counter(const ListCounters& c, int32_t code) { return c[static_cast<std::size_t>(code)]; }
+int64_t counter(const ListCounters& c, int32_t code) { return c[static_cast<std::size_t>(code)]; }
 
 // Appends numerator / denominator with two decimals, the exact value
 // rounded half away from zero, right-aligned in width; 0 when denominator is 0.
@@ -65,7 +65,7 @@ void writerangetable(TextWriter& results, std::string_view heading, const RangeC
   results.endline();
   const int32_t last = filecount < kFileSlots ? filecount : kFileSlots;
   for (int32_t r = 1; r <= last; ++r) {
-    const int32_t count = tally[static_cast<std::size_t>(r)];
+    const int64_t count = tally[static_cast<std::size_t>(r)];
     if (count != 0) results.writeline(rangerow(count, r));
   }
   results.endline();
@@ -89,11 +89,11 @@ void copyscratch(ScratchFile& scratch, TextWriter& results) {
 const char kProfileHead[] =
     "WORD LIST                TOKENS/%             TYPES/%             FAMILIES";
 
-void appendpercent(std::string& out, int32_t value, int32_t total, std::size_t width) {
-  appendfixed2(out, static_cast<int64_t>(value) * 100, total, width);
+void appendpercent(std::string& out, int64_t value, int64_t total, std::size_t width) {
+  appendfixed2(out, value * 100, total, width);
 }
 
-std::string percenttext(int32_t value, int32_t total, std::size_t width) {
+std::string percenttext(int64_t value, int64_t total, std::size_t width) {
   std::string out;
   appendpercent(out, value, total, width);
   return out;
@@ -153,8 +153,7 @@ std::string totalrow(const RunCounters& counters) {
 
 std::string summaryline(const RunCounters& counters, int32_t n) {
   std::string line = "Number of " + listfilename(n) + " types: ";
-  appendint(line, static_cast<int64_t>(counter(counters.listmembers, n)) +
-                      counter(counters.listheadwords, n));
+  appendint(line, counter(counters.listmembers, n) + counter(counters.listheadwords, n));
   line += "  Number of " + listfilename(n) + " families: ";
   appendint(line, counter(counters.listheadwords, n));
   return line;
@@ -183,7 +182,7 @@ std::string famheading(int32_t n) {
   return heading;
 }
 
-std::string rangerow(int32_t count, int32_t r) {
+std::string rangerow(int64_t count, int32_t r) {
   std::string row;
   appendright(row, count, 6);
   row += "\tWords appear in ";
@@ -207,11 +206,15 @@ std::string megabyteline(std::string_view label, int64_t bytes) {
 
 void writelistsections(NodeStore& store, RunCounters& counters, const RunSettings& settings,
                        int32_t filecount, TextWriter& out) {
+  // Every section walks the same forest: the first walk's order serves the
+  // others.
+  ForestOrder wordorder;
+  ForestOrder familyorder;
   auto types = [&](int32_t code) {
-    writetypesection(store, counters, settings, filecount, out, code);
+    writetypesection(store, counters, settings, filecount, out, code, &wordorder);
   };
   auto families = [&](int32_t code) {
-    writefamsection(store, counters, settings, filecount, out, code);
+    writefamsection(store, counters, settings, filecount, out, code, &familyorder);
   };
   const int32_t n_lists = listcount(settings.numlists);
   const bool first3[] = {settings.Basewrd1_on, settings.Basewrd2_on, settings.Basewrd3_on};
@@ -260,10 +263,10 @@ void computeprofile(RunCounters& counters, int32_t numlists) {
     types += counter(counters.listtypes, n);
     listedtokens += counter(counters.listtokens, n);
   }
-  counters.totalfamilies = static_cast<int32_t>(families);
-  counters.totaltypes = static_cast<int32_t>(types);
+  counters.totalfamilies = families;
+  counters.totaltypes = types;
   counters.totaltokens -= counter(counters.listtokens, kStopCode);
-  counters.othertokens = static_cast<int32_t>(counters.totaltokens - listedtokens);
+  counters.othertokens = counters.totaltokens - listedtokens;
 }
 
 void writereport(ProgressLog& log, NodeStore& store, RunCounters& counters,
@@ -310,7 +313,7 @@ void writereport(ProgressLog& log, NodeStore& store, RunCounters& counters,
   logline(log, "", timeline, 0);
   results.endline();
   const int64_t seconds = elapsed;
-  const int64_t disktransfers = static_cast<int64_t>(store.diskreads) + store.diskwrites;
+  const int64_t disktransfers = store.diskreads + store.diskwrites;
   results.writeline(statisticsline("Number of cache nodes read: ", store.cachereads));
   results.writeline(statisticsline("Number of cache nodes written: ", store.cachewrites));
   results.writeline(statisticsline("Number of disk nodes read: ", store.diskreads));
@@ -324,7 +327,7 @@ void writereport(ProgressLog& log, NodeStore& store, RunCounters& counters,
   results.writeline(megabyteline("Memory used, ", static_cast<int64_t>(heapbytesinuse())));
   results.writeline(statisticsline("Size of node, ", kNodeBytes) + " bytes");
   results.writeline(megabyteline("Memory used by nodes, ",
-                                 static_cast<int64_t>(counters.uniquewords) * kNodeBytes));
+                                 counters.uniquewords * kNodeBytes));
 
   // Closing lines.
   logline(log, "", "", 1);

@@ -58,9 +58,9 @@ void computeprofile(RunCounters& counters, int32_t numlists);
 // half away from zero, right-aligned in width (a longer text is kept whole):
 // " 0.13" for 1 of 800, "14.38" for 23 of 160, "100.00" for all; " 0.00"
 // when total is 0.
-[[nodiscard]] std::string percenttext(int32_t value, int32_t total, std::size_t width = 5);
+[[nodiscard]] std::string percenttext(int64_t value, int64_t total, std::size_t width = 5);
 // Appends percenttext(value, total, width) to out.
-void appendpercent(std::string& out, int32_t value, int32_t total, std::size_t width = 5);
+void appendpercent(std::string& out, int64_t value, int64_t total, std::size_t width = 5);
 
 // Bytes of heap memory the program holds from its allocator right now.
 [[nodiscard]] std::size_t heapbytesinuse();
@@ -88,7 +88,7 @@ extern const char kProfileHead[];
 [[nodiscard]] std::string famheading(int32_t n);
 // A row of a table of ranges: count (width 6), tab, "Words appear in ", r
 // (width 2), " input files".
-[[nodiscard]] std::string rangerow(int32_t count, int32_t r);
+[[nodiscard]] std::string rangerow(int64_t count, int32_t r);
 // A statistics line: label padded to 38, value right-aligned in 12.
 [[nodiscard]] std::string statisticsline(std::string_view label, int64_t value);
 // A statistics line of megabytes: label padded to 38, bytes / 1048576 with two

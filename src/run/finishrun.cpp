@@ -10,6 +10,7 @@
 #include "results/profiledata.h"
 #include "results/report.h"
 #include "results/sort.h"
+#include "store/wordindex.h"
 
 namespace tavix {
 namespace {
@@ -47,6 +48,9 @@ void finishrun(RunState& rs) {
   const RunSettings& settings = rs.settings;
   const RunControl& control = rs.control;
   checkcancel(control);
+  // The scan is over: from here on the trees are read and changed in the
+  // records alone.
+  releaseindex(rs.store);
   if (settings.baselistson()) {
     loadbaselists(rs.log, rs.store, rs.counters, rs.chartable, settings, rs.stoplist);
   }

@@ -12,7 +12,8 @@
 
 namespace tavix {
 
-// x + 1 in 32 bits, wrapping like the run counters (see bumpcounter).
+// x + 1 in 32 bits, wrapping past 2147483647 to the lowest value (the record
+// fields are 32-bit; never undefined behaviour).
 [[nodiscard]] inline int32_t plusone(int32_t x) {
   return static_cast<int32_t>(static_cast<uint32_t>(x) + 1u);
 }
@@ -95,11 +96,15 @@ inline void rightbalance(NodeStore& store, int32_t& root, TWordNode& n, bool& gr
 // key: onequal(n) deals with the node held in n and returns whether to write
 // it back; grown := false.
 // Requires: key of 0..30 characters; no node copy held by the caller across
-// the call.
+// the call. A walk deeper than any AVL tree of nodecount nodes reaches (a
+// cycle of links) is the fatal node error; levelsleft is for the recursion.
 template <typename MakeNode, typename OnEqual>
 void avlinsert(NodeStore& store, int32_t& root, std::string_view key, bool& grown,
-               const char* whereami, MakeNode& makenode, OnEqual& onequal) {
-  bumpcounter(store.depth);
+               const char* whereami, MakeNode& makenode, OnEqual& onequal,
+               int32_t levelsleft = -1) {
+  if (levelsleft < 0) levelsleft = maxtreeheight(store.nodecount) + 1;
+  if (levelsleft == 0) nodefatal(store, whereami, root);
+  ++store.depth;
   TWordNode n;
   if (root == kNoNode) {
     ++store.nodecount;
@@ -117,7 +122,7 @@ void avlinsert(NodeStore& store, int32_t& root, std::string_view key, bool& grow
   const int order = comparewords(n.wordview(), key);
   if (order > 0) {
     int32_t child = n.left;
-    avlinsert(store, child, key, grown, whereami, makenode, onequal);
+    avlinsert(store, child, key, grown, whereami, makenode, onequal, levelsleft - 1);
     n.left = child;
     writenode(store, root, n);
     if (!grown) return;
@@ -133,7 +138,7 @@ void avlinsert(NodeStore& store, int32_t& root, std::string_view key, bool& grow
     }
   } else if (order < 0) {
     int32_t child = n.right;
-    avlinsert(store, child, key, grown, whereami, makenode, onequal);
+    avlinsert(store, child, key, grown, whereami, makenode, onequal, levelsleft - 1);
     n.right = child;
     writenode(store, root, n);
     if (!grown) return;

@@ -8,17 +8,22 @@ namespace {
 
 constexpr const char* kLookup = "checklist";
 
-// The walk shared by the lookups: the node of word in the tree at root, read
-// into n. Returns false when the walk ends at -1.
-bool findnode(NodeStore& store, int32_t root, std::string_view word, TWordNode& n) {
+// The walk shared by the lookups: the node of word in the tree at root,
+// or nullptr when the walk ends at -1. The node is good until the store is
+// next written; spare holds it when it comes from tree.dvp.
+const TWordNode* findnode(NodeStore& store, int32_t root, std::string_view word,
+                          TWordNode& spare) {
   const std::string_view key = cutword(word);
+  const int32_t deepest = maxtreeheight(store.nodecount);
+  int32_t level = 0;
   for (int32_t at = root; at != kNoNode;) {
-    readnode(store, at, n, kLookup);
+    if (++level > deepest) nodefatal(store, kLookup, at);  // a cycle of links
+    const TWordNode& n = viewnode(store, at, spare, kLookup);
     const int order = comparewords(n.wordview(), key);
-    if (order == 0) return true;
+    if (order == 0) return &n;
     at = order > 0 ? n.left : n.right;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -40,29 +45,33 @@ bool addtofamlist(NodeStore& store, int32_t& root, const TWordNode& fam, bool& g
 
 void checklist(NodeStore& store, int32_t root, std::string_view word, bool& found, TWordNode& out) {
   // The descent reads one node per level, like a recursive walk would.
-  TWordNode n;
-  if (!findnode(store, root, word, n)) {
+  TWordNode spare;
+  const TWordNode* n = findnode(store, root, word, spare);
+  if (n == nullptr) {
     found = false;
     out.nodenum = kNoNode;
     return;
   }
-  out = n;
-  found = n.list != kOtherCode;
+  out = *n;
+  found = n->list != kOtherCode;
 }
 
 int32_t lookupfreq(NodeStore& store, int32_t root, std::string_view word) {
-  TWordNode n;
-  return findnode(store, root, word, n) ? n.freq : 0;
+  TWordNode spare;
+  const TWordNode* n = findnode(store, root, word, spare);
+  return n != nullptr ? n->freq : 0;
 }
 
 int32_t lookupfamfreq(NodeStore& store, int32_t root, std::string_view word) {
-  TWordNode n;
-  return findnode(store, root, word, n) ? n.famfreq : 0;
+  TWordNode spare;
+  const TWordNode* n = findnode(store, root, word, spare);
+  return n != nullptr ? n->famfreq : 0;
 }
 
 int32_t lookuplist(NodeStore& store, int32_t root, std::string_view word) {
-  TWordNode n;
-  return findnode(store, root, word, n) ? n.list : 0;
+  TWordNode spare;
+  const TWordNode* n = findnode(store, root, word, spare);
+  return n != nullptr ? n->list : 0;
 }
 
 }  // namespace tavix

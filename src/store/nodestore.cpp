@@ -4,12 +4,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/fileerror.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
 #include "base/textutil.h"
+#include "store/wordindex.h"
 
 namespace tavix {
 namespace {
@@ -31,6 +33,8 @@ void closetreefd(NodeStore& store) {
 
 }  // namespace
 
+NodeStore::NodeStore() = default;
+
 NodeStore::~NodeStore() {
   if (treefd >= 0) ::close(treefd);
 }
@@ -46,6 +50,9 @@ TWordNode makeblanknode() {
 }
 
 void storereset(NodeStore& store) {
+  store.index.reset();
+  store.indexing = true;
+  store.waiting = false;
   closetreefd(store);
   store.treefd = createscratch(kTreeName);
   store.treeopen = true;
@@ -83,12 +90,37 @@ void nodefatal(const NodeStore& store, const char* whereami, int32_t n) {
   throw NodeFatalError(message);
 }
 
+namespace {
+
+// Whether a record read from tree.dvp is node n of this store: a record
+// changed by anyone else must not lead a walk astray.
+bool isnodeof(const NodeStore& store, const TWordNode& record, int32_t n) {
+  auto badlink = [&store](int32_t link) {
+    return link != kNoNode && (link < 1 || link > store.nodecount);
+  };
+  return record.nodenum == n && !badlink(record.left) && !badlink(record.right) &&
+         record.bal >= -1 && record.bal <= 1 && record.word[0] <= kMaxWordLength;
+}
+
+}  // namespace
+
 void readdisknode(NodeStore& store, int32_t n, TWordNode& dest, const char* whereami) {
-  if (n > store.nodecount) nodefatal(store, whereami, n);
-  if (readat(store.treefd, &dest, sizeof dest, diskoffset(store, n), kTreeName) < sizeof dest) {
-    throw FileError("read", kTreeName, "record " + std::to_string(n) + " is missing");
+  readdisknodes(store, n, 1, &dest, whereami);
+}
+
+void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* dest,
+                   const char* whereami) {
+  const int32_t last = first + (count - 1);
+  if (last > store.nodecount) nodefatal(store, whereami, std::max(first, store.nodecount + 1));
+  if (store.waiting) settlewaiting(store);
+  const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TWordNode);
+  if (readat(store.treefd, dest, bytes, diskoffset(store, first), kTreeName) < bytes) {
+    throw FileError("read", kTreeName, "record " + std::to_string(last) + " is missing");
   }
-  bumpcounter(store.diskreads);
+  for (int32_t i = 0; i < count; ++i) {
+    if (!isnodeof(store, dest[i], first + i)) nodefatal(store, whereami, first + i);
+  }
+  store.diskreads += count;
 }
 
 void peeknode(const NodeStore& store, int32_t n, TWordNode& dest) {
@@ -108,11 +140,12 @@ void peeknode(const NodeStore& store, int32_t n, TWordNode& dest) {
 }
 
 void writedisknode(NodeStore& store, int32_t n, const TWordNode& node) {
+  if (store.waiting) settlewaiting(store);
   TWordNode copy;
   std::memcpy(&copy, &node, sizeof copy);
   copy.nodenum = n;
   writeat(store.treefd, &copy, sizeof copy, diskoffset(store, n), kTreeName);
-  bumpcounter(store.diskwrites);
+  ++store.diskwrites;
 }
 
 void allocatepage(NodeStore& store, int32_t p) {
@@ -126,12 +159,30 @@ void allocatepage(NodeStore& store, int32_t p) {
   if (p > store.toppage) store.toppage = p;
 }
 
+int32_t maxtreeheight(int32_t count) {
+  // The fewest nodes of an AVL tree of height h: m(h) = m(h-1) + m(h-2) + 1.
+  int64_t below = 0;  // m(h - 1)
+  int64_t fewest = 1;  // m(h)
+  int32_t height = 0;
+  while (count >= fewest) {
+    ++height;
+    const int64_t next = fewest + below + 1;
+    below = fewest;
+    fewest = next;
+  }
+  return height;
+}
+
 void releasepages(NodeStore& store) {
   for (auto& page : store.pages) page.reset();
   store.toppage = 0;
 }
 
 void closetree(NodeStore& store) {
+  // Waiting changes are for a file that goes now.
+  store.index.reset();
+  store.indexing = false;
+  store.waiting = false;
   // The file is deleted even when the close fails; the close's error wins.
   try {
     closetreefd(store);

@@ -3,6 +3,11 @@
 // n - 179999 at byte offset (n - 179999) * 316; record 0 never written).
 // Every transfer is counted in the store's cachereads, cachewrites, diskreads
 // and diskwrites, which the statistics of the results file print.
+//
+// While the texts are scanned, the word trees are also kept in a compact
+// index (store/wordindex.h); changes it makes to records may wait in
+// memory (waiting true), and are made before anything else reads or writes
+// a record.
 #ifndef TAVIX_STORE_NODESTORE_H_
 #define TAVIX_STORE_NODESTORE_H_
 
@@ -26,16 +31,18 @@ constexpr int kFirstRoot = 65;           // tree roots exist for codes 65..255
 
 using Roots = std::array<int32_t, 256>;  // by first character code; 65..255 used
 
+class WordIndex;
+
 // The word store of a run: the nodes, the roots of the trees built in them,
 // and the count of every node transfer.
 struct NodeStore {
-  NodeStore() = default;
+  NodeStore();
   ~NodeStore();  // closes tree.dvp if open (the file stays)
   NodeStore(const NodeStore&) = delete;
   NodeStore& operator=(const NodeStore&) = delete;
 
   int32_t nodecount = 0;       // highest node number in use; nodes are 1..nodecount
-  int32_t depth = 0;           // insert calls since last set to 0 (shown by the fatal error)
+  int64_t depth = 0;           // insert calls since last set to 0 (shown by the fatal error)
   Roots wordroot = noroots();  // roots of the word trees, -1 for none
   Roots famroot = noroots();   // roots of the family trees, -1 for none
   bool wordgrown = false;      // the word trees' "grown" flag
@@ -46,10 +53,13 @@ struct NodeStore {
   int32_t cachelimit = kCacheLimit;                 // highest node number in memory
   int treefd = -1;          // tree.dvp: one descriptor, positioned reads and writes
   bool treeopen = false;    // tree.dvp is open
-  int32_t cachereads = 0;   // memory nodes read
-  int32_t cachewrites = 0;  // memory nodes written
-  int32_t diskreads = 0;    // tree.dvp records read
-  int32_t diskwrites = 0;   // tree.dvp records written
+  int64_t cachereads = 0;   // memory nodes read
+  int64_t cachewrites = 0;  // memory nodes written
+  int64_t diskreads = 0;    // tree.dvp records read
+  int64_t diskwrites = 0;   // tree.dvp records written
+  std::unique_ptr<WordIndex> index;  // the scan's index of the word trees; null when not kept
+  bool indexing = false;             // the store is fresh enough to start the index
+  bool waiting = false;              // the index holds changes not yet in the records
 
   static Roots noroots() {
     Roots r;
@@ -74,7 +84,8 @@ class NodeFatalError final : public std::runtime_error {
 // (empty) in the current directory; nodecount, depth and the four transfer
 // counters := 0; both grown flags false; every root -1; blanknode set up;
 // page 0 allocated and filled with blanknode; toppage 0; cachelimit 179999.
-// Pages above 0 left from an earlier run are released. Throws FileError when
+// Pages above 0 left from an earlier run are released, and so is an index
+// (its waiting changes are dropped); indexing true. Throws FileError when
 // the old tree.dvp cannot be closed or the new one cannot be created.
 void storereset(NodeStore& store);
 
@@ -83,27 +94,37 @@ void storereset(NodeStore& store);
 // and the pages are left as they are.
 [[noreturn]] void nodefatal(const NodeStore& store, const char* whereami, int32_t n);
 
+// Makes the changes that wait in the index (waiting false). Throws
+// FileError when tree.dvp cannot be written.
+void settlewaiting(NodeStore& store);
+
 // Out-of-line halves of readnode/writenode for the overflow file: record
 // n - cachelimit of tree.dvp, one positioned read or write on treefd.
-// readdisknode fails fatally for n above nodecount; both throw FileError
-// ("read"/"write", "tree.dvp") on an error or a short transfer.
+// readdisknode fails
+// fatally for n above nodecount and for a record that is not a node of this
+// store: its number is not n, a link is neither -1 nor in 1..nodecount, its
+// balance is not -1, 0 or +1, or its word is longer than 30. Both throw
+// FileError ("read"/"write", "tree.dvp") on an error or a short transfer.
 void readdisknode(NodeStore& store, int32_t n, TWordNode& dest, const char* whereami);
 void writedisknode(NodeStore& store, int32_t n, const TWordNode& node);
+// Reads nodes first .. first + count - 1 (all above cachelimit) into dest in
+// one transfer, each checked and counted as readdisknode does.
+void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* dest,
+                   const char* whereami);
 // Allocates page p (0 <= p < 60) for writenode unless it is already there,
 // fills it with blanknode and raises toppage to p.
 void allocatepage(NodeStore& store, int32_t p);
 
-// Adds 1 to a 32-bit run counter, wrapping past 2147483647 to the lowest
-// value as the printed 32-bit counters do (never undefined behaviour).
-inline void bumpcounter(int32_t& counter) {
-  counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
-}
+// The greatest height of an AVL tree of count nodes (0 for none): a walk
+// that goes deeper has met a cycle of links.
+[[nodiscard]] int32_t maxtreeheight(int32_t count);
 
 // Copies node n into dest and counts one cache read (n <= cachelimit) or one
 // disk read. Reading a negative number, a node on a page never allocated, or
 // an overflow number above nodecount is the fatal node error (whereami names
 // the caller). A failing read of tree.dvp throws FileError.
 inline void readnode(NodeStore& store, int32_t n, TWordNode& dest, const char* whereami) {
+  if (store.waiting) settlewaiting(store);
   if (n > store.cachelimit) {
     readdisknode(store, n, dest, whereami);
     return;
@@ -114,7 +135,26 @@ inline void readnode(NodeStore& store, int32_t n, TWordNode& dest, const char* w
     nodefatal(store, whereami, n);
   }
   std::memcpy(&dest, &store.pages[static_cast<std::size_t>(p)][n % kPageNodes], sizeof dest);
-  bumpcounter(store.cachereads);
+  ++store.cachereads;
+}
+
+// Node n as readnode would copy it, counted as one read, without the copy
+// where it can: a memory node is given in its page, a tree.dvp node is read
+// into spare. The reference is good until the store is next written.
+inline const TWordNode& viewnode(NodeStore& store, int32_t n, TWordNode& spare,
+                                 const char* whereami) {
+  if (store.waiting) settlewaiting(store);
+  if (n > store.cachelimit) {
+    readdisknode(store, n, spare, whereami);
+    return spare;
+  }
+  const int32_t p = n / kPageNodes;
+  if (n < 0 || p > store.toppage || p >= static_cast<int32_t>(store.pages.size()) ||
+      !store.pages[static_cast<std::size_t>(p)]) {
+    nodefatal(store, whereami, n);
+  }
+  ++store.cachereads;
+  return store.pages[static_cast<std::size_t>(p)][n % kPageNodes];
 }
 
 // Stores a copy of node as node n (requires 1 <= n <= nodecount), with
@@ -122,11 +162,20 @@ inline void readnode(NodeStore& store, int32_t n, TWordNode& dest, const char* w
 // write into a page allocates it. A negative n is the fatal node error
 // ("writenode"), never a write outside the pages. A failing write of tree.dvp
 // throws FileError.
+inline void putmemorynode(NodeStore& store, int32_t n, const TWordNode& node);
+
 inline void writenode(NodeStore& store, int32_t n, const TWordNode& node) {
+  if (store.waiting) settlewaiting(store);
   if (n > store.cachelimit) {
     writedisknode(store, n, node);
     return;
   }
+  putmemorynode(store, n, node);
+}
+
+// The memory half of writenode, without making the index's waiting changes
+// first (for the index itself). Requires n <= cachelimit.
+inline void putmemorynode(NodeStore& store, int32_t n, const TWordNode& node) {
   if (n < 0) nodefatal(store, "writenode", n);
   const int32_t p = n / kPageNodes;
   if (p > store.toppage || p >= static_cast<int32_t>(store.pages.size()) ||
@@ -136,7 +185,7 @@ inline void writenode(NodeStore& store, int32_t n, const TWordNode& node) {
   TWordNode& slot = store.pages[static_cast<std::size_t>(p)][n % kPageNodes];
   std::memcpy(&slot, &node, sizeof slot);
   slot.nodenum = n;
-  bumpcounter(store.cachewrites);
+  ++store.cachewrites;
 }
 
 // An observer's read: copies node n into dest without counting a transfer,
@@ -148,11 +197,13 @@ void peeknode(const NodeStore& store, int32_t n, TWordNode& dest);
 
 // Gives back every memory page and sets toppage to 0; any readnode of a
 // memory node after it is the fatal node error until the next storereset.
+// Requires: no index (the report comes after the scan).
 void releasepages(NodeStore& store);
 
 // Closes tree.dvp if open (treefd -1, treeopen false) and deletes the file
-// tree.dvp of the current directory if it exists. Throws FileError on a
-// failed close or delete (the file is still deleted after a failed close).
+// tree.dvp of the current directory if it exists; an index is released and
+// its waiting changes dropped. Throws FileError on a failed close or delete
+// (the file is still deleted after a failed close).
 void closetree(NodeStore& store);
 
 }  // namespace tavix

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "store/avlinsert.h"
+#include "store/wordindex.h"
 
 namespace tavix {
 
@@ -12,6 +13,17 @@ bool addtowrdlist(NodeStore& store, int32_t& root, std::string_view word, bool& 
   // per-file slot: writing past the slots would overwrite the tree links.
   const int slot = file >= 1 && file <= kFileSlots ? static_cast<int>(file) : 0;
   const std::string_view key = cutword(word);
+  if (WordIndex* index = indexfor(store)) {
+    switch (index->add(store, root, SearchKey(key), grown, slot)) {
+      case WordIndex::Added::kFound:
+        return false;
+      case WordIndex::Added::kNew:
+        return true;
+      case WordIndex::Added::kFull:
+        releaseindex(store);
+        break;
+    }
+  }
   bool isnew = false;
   auto makenode = [&](TWordNode& n) {
     std::memset(&n, 0, sizeof n);

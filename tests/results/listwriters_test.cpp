@@ -175,5 +175,36 @@ TEST(ListSections, NodeReadsNameTheirWalk) {
   }
 }
 
+TEST(ListSections, LinksThatLeadBackAreFatalNotEndless) {
+  struct Case {
+    const char* name;
+    int32_t left, right;  // of ANT, under CAT
+    int32_t at;           // the node the walk stops at
+  } cases[] = {
+      {"Cycle", -1, 1, 1},  // ANT leads back to CAT
+      {"NodeMetTwice", 3, 3, 3},  // both of ANT's links lead to BEE
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s;
+    s.settings.sortbyalpha = true;
+    std::vector<TWordNode> nodes = {makenode("CAT", 1, 1, {1}), makenode("ANT", 1, 1, {1}),
+                                    makenode("BEE", 1, 1, {1})};
+    nodes[0].left = 2;
+    nodes[1].left = c.left;
+    nodes[1].right = c.right;
+    loadnodes(s.store, nodes);
+    s.store.wordroot['C'] = 1;
+    s.filecount = 1;
+    std::string message;
+    try {
+      s.types(1);
+    } catch (const NodeFatalError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "whereami: writetypelistlist_ptr: " + std::to_string(c.at) + "depth: 0");
+  }
+}
+
 }  // namespace
 }  // namespace tavix

@@ -178,6 +178,31 @@ TEST(FinishRun, WholeReportWithStopWordAndNodeOrder) {
                                       " time taken was : 1 Seconds", " ", " ", " ...Finished"}));
 }
 
+TEST(FinishRun, FiguresPast32BitsArePrintedWhole) {
+  // A long run, as its counters would stand at the end of the scans.
+  ReportRun run;
+  const int64_t billions = int64_t{3} << 31;
+  run.rs.counters.totaltokens += billions;
+  run.rs.counters.uniquewords += billions;
+  run.rs.store.cachereads += billions;
+  run.rs.store.diskwrites += billions;
+  finishrun(run.rs);
+
+  const std::vector<std::string> lines = run.resultlines();
+  auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("Total" + blanks(18) + "6442450950" + blanks(13) + "       3" + blanks(13) +
+                  "       0"));
+  EXPECT_TRUE(has("not in the lists" + blanks(7) + "6442450950/100.00" + blanks(8) +
+                  "       3/100.00" + blanks(10) + "?????"));
+  EXPECT_TRUE(has(stat("Number of cache nodes read: ", billions + 3)));
+  EXPECT_TRUE(has("Number of disk nodes written: " + blanks(8) + "  6442450944"));
+  EXPECT_TRUE(has(stat("Total Number of words, ", billions + 6)));
+  EXPECT_TRUE(has(stat("Number of unique words in tree, ", billions + 3)));
+  EXPECT_TRUE(has("Memory used by nodes, " + blanks(16) + "  1941504.00 MB"));
+}
+
 TEST(FinishRun, FrequencySortAddsAnUnlistedNode) {
   ReportRun run;
   run.rs.settings.sortbyfreq = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/storefixture.h"
+#include "store/wordindex.h"
 
 namespace tavix {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(FamilyTree, LookupsReadOneNodePerLevel) {
   const Case cases[] = {{"AB", 1}, {"AA", 2}, {"AD", 3}, {"AE", 3}, {"A", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    int32_t before = store.cachereads;
+    int64_t before = store.cachereads;
     bool found;
     TWordNode out;
     checklist(store, store.wordroot['A'], c.word, found, out);
@@ -181,6 +182,21 @@ TEST_F(FamilyTree, BrokenLinkIsFatalUnderTheCallersName) {
   writenode(store, 3, fam);
   EXPECT_EQ(fatalmessage([&] { (void)addfamily("MAA"); }),
             "whereami: addtofamlistlist_ptr: 6000depth: 2");
+}
+
+TEST_F(FamilyTree, ACycleOfLinksIsFatalNotEndless) {
+  addword("MA");
+  addword("MB");
+  addword("MC");  // MB over MA and MC
+  // Without the scan's index the insertion walks the records too.
+  releaseindex(store);
+  TWordNode mc = peek(3);
+  mc.left = 2;  // back up to MB
+  writenode(store, 3, mc);
+  EXPECT_EQ(fatalmessage([&] { (void)lookupfreq(store, store.wordroot['M'], "MBB"); }),
+            "whereami: checklistlist_ptr: 2depth: 3");
+  EXPECT_EQ(fatalmessage([this] { addword("MBB"); }),
+            "whereami: addtowrdlistlist_ptr: 3depth: 3");
 }
 
 }  // namespace

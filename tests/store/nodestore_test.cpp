@@ -1,6 +1,7 @@
 #include "store/nodestore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
@@ -123,7 +124,7 @@ TEST_F(PagedStore, FirstNodeOfAPageAllocatesItInOneCacheWrite) {
   fillnodes(store, kPageNodes - 1);
   EXPECT_EQ(store.toppage, 0);
   EXPECT_FALSE(store.pages[1]);
-  const int32_t writes = store.cachewrites;
+  const int64_t writes = store.cachewrites;
   fillnodes(store, kPageNodes);
   EXPECT_EQ(store.toppage, 1);
   ASSERT_TRUE(store.pages[1]);
@@ -143,15 +144,16 @@ TEST_F(PagedStore, WriteStampsTheNodeNumberInMemoryAndOnDisk) {
   }
 }
 
-TEST_F(PagedStore, CountersWrapInsteadOfOverflowing) {
-  fillnodes(store, 1);
-  store.cachereads = INT32_MAX;
-  store.cachewrites = INT32_MAX;
+TEST_F(PagedStore, CountersGoOnPast32Bits) {
+  fillnodes(store, kCacheLimit + 1);
+  store.cachereads = store.cachewrites = store.diskreads = store.diskwrites = INT32_MAX;
   TWordNode node;
-  readnode(store, 1, node, "test");
-  writenode(store, 1, node);
-  EXPECT_EQ(store.cachereads, INT32_MIN);
-  EXPECT_EQ(store.cachewrites, INT32_MIN);
+  for (const int32_t n : {1, kCacheLimit + 1}) {
+    readnode(store, n, node, "test");
+    writenode(store, n, node);
+  }
+  const int64_t past = int64_t{INT32_MAX} + 1;
+  EXPECT_EQ(Transfers::of(store), (Transfers{past, past, past, past}));
 }
 
 struct FatalCase {
@@ -197,6 +199,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 17, "addtowrdlist",
                                 "whereami: addtowrdlistlist_ptr: 180001depth: 17"}),
     [](const ::testing::TestParamInfo<FatalCase>& row) { return std::string(row.param.name); });
+
+TEST_F(PagedStore, AnOverflowRecordChangedBehindTheStoreIsFatal) {
+  fillnodes(store, kCacheLimit + 3);
+  const int32_t n = kCacheLimit + 2;
+  const off_t at = static_cast<off_t>(n - kCacheLimit) * 316;
+  const struct {
+    const char* name;
+    off_t offset;   // of the field in the record
+    int32_t value;  // written in 4 bytes, or 1 for the bytes of bal and word
+    std::size_t size;
+  } cases[] = {
+      {"NumberOfAnotherNode", 0, n - 1, 4}, {"LeftPastTheNodes", 308, n + 2, 4},
+      {"LeftNegative", 308, -7, 4},         {"RightZero", 312, 0, 4},
+      {"Balance", 4, 2, 1},                 {"WordLength", 5, 31, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TWordNode record;
+    ASSERT_EQ(::pread(store.treefd, &record, sizeof record, at), 316);
+    ASSERT_EQ(::pwrite(store.treefd, &c.value, c.size, at + c.offset),
+              static_cast<ssize_t>(c.size));
+    EXPECT_EQ(fatalmessage([&] { peek(n); }), "whereami: testlist_ptr: 180001depth: 0");
+    ASSERT_EQ(::pwrite(store.treefd, &record, sizeof record, at), 316);
+    EXPECT_EQ(peek(n).wordview(), "W180001");
+  }
+}
 
 TEST_F(PagedStore, WritingANegativeNumberIsFatalNotAStrayWrite) {
   fillnodes(store, 1);

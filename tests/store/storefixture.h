@@ -20,11 +20,20 @@ namespace tavix {
 
 // The four transfer counters at one moment.
 struct Transfers {
-  int32_t cachereads, cachewrites, diskreads, diskwrites;
+  int64_t cachereads, cachewrites, diskreads, diskwrites;
   static Transfers of(const NodeStore& store) {
     return {store.cachereads, store.cachewrites, store.diskreads, store.diskwrites};
   }
+  bool operator==(const Transfers& o) const {
+    return cachereads == o.cachereads && cachewrites == o.cachewrites &&
+           diskreads == o.diskreads && diskwrites == o.diskwrites;
+  }
 };
+
+inline void PrintTo(const Transfers& t, std::ostream* os) {
+  *os << "cache " << t.cachereads << "/" << t.cachewrites << ", disk " << t.diskreads << "/"
+      << t.diskwrites;
+}
 
 // One insertion into a tree built from `before` (in that order), with the
 // node transfers and insert calls it costs, worked out by hand from the

@@ -70,13 +70,14 @@ TEST_F(StoreModel, TreesMatchAMapAcrossTheOverflow) {
   EXPECT_EQ(newwords, store.nodecount);
   EXPECT_GT(store.diskwrites, 0);
   EXPECT_GT(store.diskreads, 0);
-  EXPECT_EQ(dir.read("tree.dvp").size(),
-            static_cast<std::size_t>(store.nodecount - kCacheLimit + 1) * sizeof(TWordNode));
 
   std::vector<TWordNode> seen;
   seen.reserve(model.size());
   for (int c = kFirstRoot; c <= 255; ++c) walk(store.wordroot[static_cast<std::size_t>(c)], seen);
   ASSERT_EQ(seen.size(), model.size());
+  // Once records have been read, tree.dvp holds every overflow node.
+  EXPECT_EQ(dir.read("tree.dvp").size(),
+            static_cast<std::size_t>(store.nodecount - kCacheLimit + 1) * sizeof(TWordNode));
   auto expected = model.begin();
   for (const TWordNode& node : seen) {
     ASSERT_EQ(node.wordview(), expected->first);

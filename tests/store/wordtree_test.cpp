@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/storefixture.h"
+#include "store/wordindex.h"
 
 namespace tavix {
 namespace {
@@ -142,6 +143,8 @@ TEST_F(WordTree, LongWordIsCountedByItsFirst30Characters) {
 TEST_F(WordTree, BrokenLinkIsFatalInAddtowrdlist) {
   addword("MA");
   addword("MB");
+  // Without the scan's index the insertion walks the records themselves.
+  releaseindex(store);
   TWordNode root = peek(1);
   root.right = kPageNodes * 5;  // a page never allocated
   writenode(store, 1, root);
