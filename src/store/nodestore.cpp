@@ -14,6 +14,120 @@
 #include "store/wordindex.h"
 
 namespace tavix {
+
+// The chunks of tree.dvp records read lately, so that a walk or a sort that
+// goes along the file reads it a chunk at a time, not a record at a time.
+class DiskChunks final {
+ public:
+  static constexpr int32_t kRecords = 64;  // records of a chunk
+  static constexpr int kKept = 32;         // chunks kept
+
+  // Node n's record, reading its chunk (and making room) when need be;
+  // nullptr when n was never written.
+  TWordNode* find(NodeStore& store, int32_t n) {
+    Chunk* chunk = kept(store, n);
+    if (chunk == nullptr) chunk = &load(store, n);
+    const int32_t r = recordof(store, n);
+    if ((chunk->valid >> (r % kRecords) & 1u) == 0) return nullptr;
+    return &chunk->records[r % kRecords];
+  }
+  // Node n's record to be written, when its chunk is kept (nullptr if not).
+  TWordNode* forwrite(NodeStore& store, int32_t n) {
+    Chunk* chunk = kept(store, n);
+    if (chunk == nullptr) return nullptr;
+    const int32_t r = recordof(store, n);
+    chunk->valid |= uint64_t{1} << (r % kRecords);
+    chunk->dirty = true;
+    return &chunk->records[r % kRecords];
+  }
+  void flush(NodeStore& store) {
+    for (Chunk& chunk : chunks_) writeback(store, chunk);
+  }
+  // Node n's record when its chunk is kept and holds it; nullptr otherwise
+  // (the file holds it then). Reads only.
+  const TWordNode* keptrecord(const NodeStore& store, int32_t n) const {
+    const int32_t r = recordof(store, n);
+    for (const Chunk& chunk : chunks_) {
+      if (chunk.number == r / kRecords && (chunk.valid >> (r % kRecords) & 1u) != 0) {
+        return &chunk.records[r % kRecords];
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  struct Chunk {
+    int32_t number = -1;  // records number * kRecords and on; -1 for none
+    bool dirty = false;   // changed since it was read
+    uint64_t valid = 0;   // bit i: record i is in the file or written here
+    uint64_t used = 0;    // when it was last used
+    TWordNode records[kRecords];
+  };
+
+  static int32_t recordof(const NodeStore& store, int32_t n) { return n - store.cachelimit; }
+
+  Chunk* kept(const NodeStore& store, int32_t n) {
+    const int32_t number = recordof(store, n) / kRecords;
+    if (last_ != nullptr && last_->number == number) {
+      last_->used = ++clock_;
+      return last_;
+    }
+    for (Chunk& chunk : chunks_) {
+      if (chunk.number == number) {
+        chunk.used = ++clock_;
+        last_ = &chunk;
+        return &chunk;
+      }
+    }
+    return nullptr;
+  }
+
+  Chunk& load(NodeStore& store, int32_t n) {
+    Chunk* oldest = &chunks_[0];
+    for (Chunk& chunk : chunks_) {
+      if (chunk.used < oldest->used) oldest = &chunk;
+    }
+    writeback(store, *oldest);
+    oldest->number = -1;
+    const int32_t number = recordof(store, n) / kRecords;
+    const off_t at = static_cast<off_t>(number) * kRecords * static_cast<off_t>(sizeof(TWordNode));
+    const std::size_t got =
+        readat(store.treefd, oldest->records, sizeof oldest->records, at, kTreeName) /
+        sizeof(TWordNode);
+    oldest->valid = got >= kRecords ? ~uint64_t{0} : (uint64_t{1} << got) - 1;
+    oldest->valid &= number == 0 ? ~uint64_t{1} : ~uint64_t{0};  // record 0 is no node
+    oldest->number = number;
+    oldest->dirty = false;
+    oldest->used = ++clock_;
+    last_ = oldest;
+    return *oldest;
+  }
+
+  // Writes the chunk's records back, each run of records in the file or
+  // written here in one go.
+  static void writeback(NodeStore& store, Chunk& chunk) {
+    if (chunk.number < 0 || !chunk.dirty) return;
+    for (int first = 0; first < kRecords;) {
+      if ((chunk.valid >> first & 1u) == 0) {
+        ++first;
+        continue;
+      }
+      int end = first;
+      while (end < kRecords && (chunk.valid >> end & 1u) != 0) ++end;
+      const off_t at = (static_cast<off_t>(chunk.number) * kRecords + first) *
+                       static_cast<off_t>(sizeof(TWordNode));
+      writeat(store.treefd, &chunk.records[first],
+              static_cast<std::size_t>(end - first) * sizeof(TWordNode), at, kTreeName);
+      first = end;
+    }
+    chunk.dirty = false;
+  }
+
+  Chunk chunks_[kKept];
+  Chunk* last_ = nullptr;  // the chunk used last
+  uint64_t clock_ = 0;
+};
+
 namespace {
 
 // Byte offset of node n (> cachelimit) in tree.dvp.
@@ -50,6 +164,7 @@ TWordNode makeblanknode() {
 }
 
 void storereset(NodeStore& store) {
+  store.chunks.reset();
   store.index.reset();
   store.indexing = true;
   store.waiting = false;
@@ -113,9 +228,21 @@ void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* de
   const int32_t last = first + (count - 1);
   if (last > store.nodecount) nodefatal(store, whereami, std::max(first, store.nodecount + 1));
   if (store.waiting) settlewaiting(store);
-  const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TWordNode);
-  if (readat(store.treefd, dest, bytes, diskoffset(store, first), kTreeName) < bytes) {
-    throw FileError("read", kTreeName, "record " + std::to_string(last) + " is missing");
+  if (store.index) {
+    // The index writes tree.dvp itself: nothing is kept meanwhile.
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TWordNode);
+    if (readat(store.treefd, dest, bytes, diskoffset(store, first), kTreeName) < bytes) {
+      throw FileError("read", kTreeName, "record " + std::to_string(last) + " is missing");
+    }
+  } else {
+    if (!store.chunks) store.chunks = std::make_unique<DiskChunks>();
+    for (int32_t i = 0; i < count; ++i) {
+      const TWordNode* record = store.chunks->find(store, first + i);
+      if (record == nullptr) {
+        throw FileError("read", kTreeName, "record " + std::to_string(first + i) + " is missing");
+      }
+      dest[i] = *record;
+    }
   }
   for (int32_t i = 0; i < count; ++i) {
     if (!isnodeof(store, dest[i], first + i)) nodefatal(store, whereami, first + i);
@@ -124,8 +251,13 @@ void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* de
 }
 
 void peeknode(const NodeStore& store, int32_t n, TWordNode& dest) {
-  if (n < 1 || n > store.nodecount) nodefatal(store, "peeknode", n);
+  if (n < 1 || n > store.nodecount || store.waiting) nodefatal(store, "peeknode", n);
   if (n > store.cachelimit) {
+    // A chunk the store keeps may hold changes not yet in the file.
+    if (const TWordNode* kept = store.chunks ? store.chunks->keptrecord(store, n) : nullptr) {
+      dest = *kept;
+      return;
+    }
     if (readat(store.treefd, &dest, sizeof dest, diskoffset(store, n), kTreeName) < sizeof dest) {
       throw FileError("read", kTreeName, "record " + std::to_string(n) + " is missing");
     }
@@ -139,12 +271,43 @@ void peeknode(const NodeStore& store, int32_t n, TWordNode& dest) {
   std::memcpy(&dest, &store.pages[static_cast<std::size_t>(p)][n % kPageNodes], sizeof dest);
 }
 
+const TWordNode& viewdisknode(NodeStore& store, int32_t n, TWordNode& spare,
+                              const char* whereami) {
+  if (store.index || n > store.nodecount) {
+    readdisknode(store, n, spare, whereami);
+    return spare;
+  }
+  if (!store.chunks) store.chunks = std::make_unique<DiskChunks>();
+  const TWordNode* record = store.chunks->find(store, n);
+  if (record == nullptr) {
+    throw FileError("read", kTreeName, "record " + std::to_string(n) + " is missing");
+  }
+  if (!isnodeof(store, *record, n)) nodefatal(store, whereami, n);
+  ++store.diskreads;
+  return *record;
+}
+
+const TWordNode& lookatnode(NodeStore& store, int32_t n, TWordNode& spare, const char* whereami) {
+  const int64_t cachereads = store.cachereads;
+  const int64_t diskreads = store.diskreads;
+  const TWordNode& node = viewnode(store, n, spare, whereami);
+  store.cachereads = cachereads;
+  store.diskreads = diskreads;
+  return node;
+}
+
+void flushdisknodes(NodeStore& store) {
+  if (store.chunks) store.chunks->flush(store);
+}
+
 void writedisknode(NodeStore& store, int32_t n, const TWordNode& node) {
   if (store.waiting) settlewaiting(store);
+  TWordNode* kept = !store.index && store.chunks ? store.chunks->forwrite(store, n) : nullptr;
   TWordNode copy;
-  std::memcpy(&copy, &node, sizeof copy);
-  copy.nodenum = n;
-  writeat(store.treefd, &copy, sizeof copy, diskoffset(store, n), kTreeName);
+  TWordNode& record = kept != nullptr ? *kept : copy;
+  std::memcpy(&record, &node, sizeof record);
+  record.nodenum = n;
+  if (kept == nullptr) writeat(store.treefd, &copy, sizeof copy, diskoffset(store, n), kTreeName);
   ++store.diskwrites;
 }
 
@@ -179,7 +342,8 @@ void releasepages(NodeStore& store) {
 }
 
 void closetree(NodeStore& store) {
-  // Waiting changes are for a file that goes now.
+  // Waiting changes and kept records are of a file that goes now.
+  store.chunks.reset();
   store.index.reset();
   store.indexing = false;
   store.waiting = false;

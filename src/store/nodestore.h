@@ -32,6 +32,7 @@ constexpr int kFirstRoot = 65;           // tree roots exist for codes 65..255
 using Roots = std::array<int32_t, 256>;  // by first character code; 65..255 used
 
 class WordIndex;
+class DiskChunks;
 
 // The word store of a run: the nodes, the roots of the trees built in them,
 // and the count of every node transfer.
@@ -60,6 +61,7 @@ struct NodeStore {
   std::unique_ptr<WordIndex> index;  // the scan's index of the word trees; null when not kept
   bool indexing = false;             // the store is fresh enough to start the index
   bool waiting = false;              // the index holds changes not yet in the records
+  std::unique_ptr<DiskChunks> chunks;  // tree.dvp records read lately (when no index is kept)
 
   static Roots noroots() {
     Roots r;
@@ -84,8 +86,9 @@ class NodeFatalError final : public std::runtime_error {
 // (empty) in the current directory; nodecount, depth and the four transfer
 // counters := 0; both grown flags false; every root -1; blanknode set up;
 // page 0 allocated and filled with blanknode; toppage 0; cachelimit 179999.
-// Pages above 0 left from an earlier run are released, and so is an index
-// (its waiting changes are dropped); indexing true. Throws FileError when
+// Pages above 0 left from an earlier run are released, and so are an index
+// (its waiting changes are dropped) and the tree.dvp records kept; indexing
+// true. Throws FileError when
 // the old tree.dvp cannot be closed or the new one cannot be created.
 void storereset(NodeStore& store);
 
@@ -99,8 +102,10 @@ void storereset(NodeStore& store);
 void settlewaiting(NodeStore& store);
 
 // Out-of-line halves of readnode/writenode for the overflow file: record
-// n - cachelimit of tree.dvp, one positioned read or write on treefd.
-// readdisknode fails
+// n - cachelimit of tree.dvp. Without an index, the store keeps the chunks of
+// 64 records read lately (32 of them, 632 KB) and writes a changed chunk
+// back when it makes room for another, or at flushdisknodes; a record of a
+// chunk not kept is written at once. readdisknode fails
 // fatally for n above nodecount and for a record that is not a node of this
 // store: its number is not n, a link is neither -1 nor in 1..nodecount, its
 // balance is not -1, 0 or +1, or its word is longer than 30. Both throw
@@ -111,6 +116,15 @@ void writedisknode(NodeStore& store, int32_t n, const TWordNode& node);
 // one transfer, each checked and counted as readdisknode does.
 void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* dest,
                    const char* whereami);
+// readdisknode without the copy where the record's chunk is kept (no index):
+// the reference is good until the store is next read or written.
+const TWordNode& viewdisknode(NodeStore& store, int32_t n, TWordNode& spare, const char* whereami);
+// viewnode without counting: for a caller that has counted the read
+// already, or copies records for its own bookkeeping. Requires 1 <= n <=
+// nodecount (a broken store is still the fatal node error).
+const TWordNode& lookatnode(NodeStore& store, int32_t n, TWordNode& spare, const char* whereami);
+// Writes the changed records the store keeps to tree.dvp. Throws FileError.
+void flushdisknodes(NodeStore& store);
 // Allocates page p (0 <= p < 60) for writenode unless it is already there,
 // fills it with blanknode and raises toppage to p.
 void allocatepage(NodeStore& store, int32_t p);
@@ -139,15 +153,13 @@ inline void readnode(NodeStore& store, int32_t n, TWordNode& dest, const char* w
 }
 
 // Node n as readnode would copy it, counted as one read, without the copy
-// where it can: a memory node is given in its page, a tree.dvp node is read
-// into spare. The reference is good until the store is next written.
+// where it can: a memory node is given in its page, a tree.dvp node in the
+// chunk the store keeps, or read into spare. The reference is good until
+// the store is next read or written.
 inline const TWordNode& viewnode(NodeStore& store, int32_t n, TWordNode& spare,
                                  const char* whereami) {
   if (store.waiting) settlewaiting(store);
-  if (n > store.cachelimit) {
-    readdisknode(store, n, spare, whereami);
-    return spare;
-  }
+  if (n > store.cachelimit) return viewdisknode(store, n, spare, whereami);
   const int32_t p = n / kPageNodes;
   if (n < 0 || p > store.toppage || p >= static_cast<int32_t>(store.pages.size()) ||
       !store.pages[static_cast<std::size_t>(p)]) {
@@ -190,9 +202,11 @@ inline void putmemorynode(NodeStore& store, int32_t n, const TWordNode& node) {
 
 // An observer's read: copies node n into dest without counting a transfer,
 // so that showing a run's results afterwards leaves the printed statistics
-// as they are. Reads only; never allocates a page. Requires 1 <= n <=
-// nodecount with the pages not yet released; anything else is the fatal node
-// error ("peeknode"). A failing read of tree.dvp throws FileError.
+// as they are. Reads only (a tree.dvp record from a chunk the store keeps,
+// else from the file); never allocates a page. Requires 1 <= n <= nodecount
+// with the pages not yet released and no change of the scan waiting; anything
+// else is the fatal node error ("peeknode"). A failing read of tree.dvp
+// throws FileError.
 void peeknode(const NodeStore& store, int32_t n, TWordNode& dest);
 
 // Gives back every memory page and sets toppage to 0; any readnode of a
@@ -202,7 +216,7 @@ void releasepages(NodeStore& store);
 
 // Closes tree.dvp if open (treefd -1, treeopen false) and deletes the file
 // tree.dvp of the current directory if it exists; an index is released and
-// its waiting changes dropped. Throws FileError on a failed close or delete
+// its waiting changes dropped, and so are the records kept. Throws FileError on a failed close or delete
 // (the file is still deleted after a failed close).
 void closetree(NodeStore& store);
 

@@ -201,28 +201,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FatalCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PagedStore, AnOverflowRecordChangedBehindTheStoreIsFatal) {
-  fillnodes(store, kCacheLimit + 3);
-  const int32_t n = kCacheLimit + 2;
-  const off_t at = static_cast<off_t>(n - kCacheLimit) * 316;
   const struct {
     const char* name;
     off_t offset;   // of the field in the record
-    int32_t value;  // written in 4 bytes, or 1 for the bytes of bal and word
+    int32_t value;  // written in size bytes
     std::size_t size;
   } cases[] = {
-      {"NumberOfAnotherNode", 0, n - 1, 4}, {"LeftPastTheNodes", 308, n + 2, 4},
-      {"LeftNegative", 308, -7, 4},         {"RightZero", 312, 0, 4},
-      {"Balance", 4, 2, 1},                 {"WordLength", 5, 31, 1},
+      {"NumberOfAnotherNode", 0, kCacheLimit, 4}, {"LeftPastTheNodes", 308, 1 << 20, 4},
+      {"LeftNegative", 308, -7, 4},               {"RightZero", 312, 0, 4},
+      {"Balance", 4, 2, 1},                       {"WordLength", 5, 31, 1},
   };
+  // Each case changes a record of a part of tree.dvp not read before.
+  fillnodes(store, kCacheLimit + 1000);
+  int32_t n = kCacheLimit;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TWordNode record;
-    ASSERT_EQ(::pread(store.treefd, &record, sizeof record, at), 316);
+    n += 150;
+    const off_t at = static_cast<off_t>(n - kCacheLimit) * 316;
     ASSERT_EQ(::pwrite(store.treefd, &c.value, c.size, at + c.offset),
               static_cast<ssize_t>(c.size));
-    EXPECT_EQ(fatalmessage([&] { peek(n); }), "whereami: testlist_ptr: 180001depth: 0");
-    ASSERT_EQ(::pwrite(store.treefd, &record, sizeof record, at), 316);
-    EXPECT_EQ(peek(n).wordview(), "W180001");
+    EXPECT_EQ(fatalmessage([&] { peek(n); }),
+              "whereami: testlist_ptr: " + std::to_string(n) + "depth: 0");
+    EXPECT_EQ(peek(n + 1).wordview(), "W" + std::to_string(n + 1));
   }
 }
 

@@ -88,21 +88,22 @@ Outcome run(const IndexCase& c) {
     }
   }
   out.indexgivenup = c.index && !store.index;
-  releaseindex(store);
-  const std::string file = dir.read("tree.dvp");
-  for (int32_t n = 1; n <= store.nodecount; ++n) {
-    if (n <= c.cachelimit) {
-      const TWordNode& node = store.pages[static_cast<std::size_t>(n / kPageNodes)][n % kPageNodes];
-      out.records.emplace_back(reinterpret_cast<const char*>(&node), sizeof node);
-    } else {
-      const std::size_t at = static_cast<std::size_t>(n - c.cachelimit) * sizeof(TWordNode);
-      out.records.push_back(file.size() >= at + sizeof(TWordNode)
-                                ? file.substr(at, sizeof(TWordNode))
-                                : std::string("missing"));
-    }
-  }
   out.roots = store.wordroot;
   out.transfers = Transfers::of(store);
+  // Every record as the store's readers get it, and as tree.dvp holds it.
+  releaseindex(store);
+  TWordNode node;
+  for (int32_t n = 1; n <= store.nodecount; ++n) {
+    readnode(store, n, node, "test");
+    out.records.emplace_back(reinterpret_cast<const char*>(&node), sizeof node);
+  }
+  flushdisknodes(store);
+  const std::string file = dir.read("tree.dvp");
+  for (int32_t n = c.cachelimit + 1; n <= store.nodecount; ++n) {
+    const std::size_t at = static_cast<std::size_t>(n - c.cachelimit) * sizeof(TWordNode);
+    EXPECT_EQ(file.substr(at, sizeof(TWordNode)), out.records[static_cast<std::size_t>(n - 1)])
+        << "node " << n;
+  }
   closetree(store);
   return out;
 }
