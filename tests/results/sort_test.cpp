@@ -213,5 +213,99 @@ TEST(Sort, DeeplyNestedLeftPartsRunInASmallStack) {
   EXPECT_EQ(storedfreqs(store), expected);
 }
 
+// Random records, some of them tied (a word node and a family node of one
+// word and key), and a run already in key order.
+std::vector<TWordNode> mixednodes(std::mt19937& rng) {
+  std::vector<TWordNode> nodes;
+  for (int i = 0; i < 400; ++i) {
+    std::string word(1, static_cast<char>('A' + rng() % 26));
+    for (int k = 0; k < static_cast<int>(rng() % 12); ++k) word += static_cast<char>('A' + rng() % 3);
+    const auto freq = static_cast<int32_t>(rng() % 5);
+    nodes.push_back(makenode(word + std::to_string(i), freq, kOtherCode,
+                             {freq, static_cast<int32_t>(rng() % 2), 1}));
+    if (i % 50 == 0) nodes.push_back(makenode(word + std::to_string(i), freq, 100, {freq, 1}));
+  }
+  for (int i = 0; i < 300; ++i) nodes.push_back(makenode("Z" + std::to_string(1000 + i), 0, 1));
+  return nodes;
+}
+
+std::vector<std::string> storedrecords(const NodeStore& store) {
+  std::vector<std::string> records;
+  for (int32_t n = 1; n <= store.nodecount; ++n) {
+    const TWordNode node = peeknode(store, n);
+    records.emplace_back(reinterpret_cast<const char*>(&node), sizeof node);
+  }
+  return records;
+}
+
+// Sorting by the records' keys kept aside and by the records themselves is
+// the same sort: the same records in the end, the same transfers.
+TEST(Sort, KeysAndRecordsSortAlike) {
+  std::mt19937 rng(5);
+  for (SortKey key : {SortKey::kFreq, SortKey::kRange}) {
+    const SortOrder order{key, 3, false};
+    const std::vector<TWordNode> nodes = mixednodes(rng);
+    NodeStore bykeys;
+    NodeStore byrecords;
+    loadnodes(bykeys, nodes);
+    loadnodes(byrecords, nodes);
+    quicksort(bykeys, 1, bykeys.nodecount, order);
+    quicksort(byrecords, 1, byrecords.nodecount, order, kNoReadBudget, 0);
+    EXPECT_EQ(storedrecords(bykeys), storedrecords(byrecords));
+    EXPECT_EQ(bykeys.cachereads, byrecords.cachereads);
+    EXPECT_EQ(bykeys.cachewrites, byrecords.cachewrites);
+    // The budget is the reads a sort needs: within it nothing changes.
+    NodeStore budgeted;
+    loadnodes(budgeted, nodes);
+    quicksort(budgeted, 1, budgeted.nodecount, order, bykeys.cachereads);
+    EXPECT_EQ(storedrecords(budgeted), storedrecords(bykeys));
+    EXPECT_EQ(budgeted.cachewrites, bykeys.cachewrites);
+  }
+}
+
+// Past its budget of reads the quicksort finishes every part still unsorted
+// by keys (or, for parts past maxkeys, by a heapsort), in the same order.
+TEST(Sort, PastTheBudgetThePartsLeftAreSortedInTheSameOrder) {
+  std::mt19937 rng(9);
+  std::vector<TWordNode> nodes = mixednodes(rng);
+  // Records in key order: a quicksort of the first record as pivot reads n * n / 2.
+  std::vector<TWordNode> sorted;
+  for (int i = 0; i < 2000; ++i) sorted.push_back(makenode("W" + std::to_string(10000 + i), 1, 1));
+  for (SortKey key : {SortKey::kFreq, SortKey::kRange}) {
+    const SortOrder order{key, 3, false};
+    for (const auto& input : {nodes, sorted}) {
+      NodeStore whole;
+      loadnodes(whole, input);
+      quicksort(whole, 1, whole.nodecount, order);
+      for (int32_t maxkeys : {kMaxSortKeys, 100}) {
+        SCOPED_TRACE(testing::Message() << "maxkeys " << maxkeys << ", " << input.size());
+        NodeStore cut;
+        loadnodes(cut, input);
+        quicksort(cut, 1, cut.nodecount, order, 3000, maxkeys);
+        EXPECT_EQ(storedwords(cut), storedwords(whole));
+      }
+    }
+  }
+  NodeStore store;
+  loadnodes(store, sorted);
+  quicksort(store, 1, store.nodecount, SortOrder{}, 3000);
+  // One partition past the budget, then each record read once for its key;
+  // none moves.
+  EXPECT_LT(store.cachereads, 3000 + 2 * 2000 + 2000);
+  EXPECT_EQ(store.cachewrites, 3 * 2);
+}
+
+TEST(Sort, ByKeysReadsEveryRecordOnceAndMovesAlongCycles) {
+  NodeStore store;
+  loadnodes(store, freqnodes({1, 3, 2, 4}));
+  sortbykeys(store, 1, 4, SortOrder{});
+  EXPECT_EQ(storedfreqs(store), (std::vector<int32_t>{4, 3, 2, 1}));
+  // Four reads for the keys; one cycle (1 <- 4 <- 1): one record held, one
+  // read and written, the held one written.
+  EXPECT_EQ(store.cachereads, 6);
+  EXPECT_EQ(store.cachewrites, 2);
+  for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(peeknode(store, n).nodenum, n);
+}
+
 }  // namespace
 }  // namespace tavix
