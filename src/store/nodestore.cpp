@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 
 #include "base/fileerror.h"
@@ -22,10 +23,18 @@ class DiskChunks final {
   static constexpr int32_t kRecords = 64;  // records of a chunk
   static constexpr int kKept = 32;         // chunks kept
 
-  // Node n's record, reading its chunk (and making room) when need be;
-  // nullptr when n was never written.
-  TWordNode* find(NodeStore& store, int32_t n) {
+  // Node n's record: in its chunk when that is kept, or read with its chunk
+  // when a read lately was near it (a walk along the file); otherwise read
+  // alone into spare. nullptr when n was never written.
+  const TWordNode* find(NodeStore& store, int32_t n, TWordNode& spare) {
     Chunk* chunk = kept(store, n);
+    const bool near = isnear(n);
+    recent_[recentat_++ % kRecent] = n;
+    if (chunk == nullptr && !near) {
+      const off_t at = static_cast<off_t>(recordof(store, n)) * static_cast<off_t>(sizeof(TWordNode));
+      if (readat(store.treefd, &spare, sizeof spare, at, kTreeName) < sizeof spare) return nullptr;
+      return &spare;
+    }
     if (chunk == nullptr) chunk = &load(store, n);
     const int32_t r = recordof(store, n);
     if ((chunk->valid >> (r % kRecords) & 1u) == 0) return nullptr;
@@ -65,6 +74,14 @@ class DiskChunks final {
   };
 
   static int32_t recordof(const NodeStore& store, int32_t n) { return n - store.cachelimit; }
+
+  // Whether one of the last reads was within a chunk's length of n.
+  bool isnear(int32_t n) const {
+    for (const int32_t r : recent_) {
+      if (r - n < kRecords && n - r < kRecords) return true;
+    }
+    return false;
+  }
 
   Chunk* kept(const NodeStore& store, int32_t n) {
     const int32_t number = recordof(store, n) / kRecords;
@@ -123,9 +140,13 @@ class DiskChunks final {
     chunk.dirty = false;
   }
 
+  static constexpr int kRecent = 4;
+
   Chunk chunks_[kKept];
   Chunk* last_ = nullptr;  // the chunk used last
   uint64_t clock_ = 0;
+  int32_t recent_[kRecent] = {INT32_MIN / 2, INT32_MIN / 2, INT32_MIN / 2, INT32_MIN / 2};
+  unsigned recentat_ = 0;  // where the next read goes in recent_
 };
 
 namespace {
@@ -164,6 +185,7 @@ TWordNode makeblanknode() {
 }
 
 void storereset(NodeStore& store) {
+  store.wordorder = {};
   store.chunks.reset();
   store.index.reset();
   store.indexing = true;
@@ -237,11 +259,11 @@ void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* de
   } else {
     if (!store.chunks) store.chunks = std::make_unique<DiskChunks>();
     for (int32_t i = 0; i < count; ++i) {
-      const TWordNode* record = store.chunks->find(store, first + i);
+      const TWordNode* record = store.chunks->find(store, first + i, dest[i]);
       if (record == nullptr) {
         throw FileError("read", kTreeName, "record " + std::to_string(first + i) + " is missing");
       }
-      dest[i] = *record;
+      if (record != &dest[i]) dest[i] = *record;
     }
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -278,7 +300,7 @@ const TWordNode& viewdisknode(NodeStore& store, int32_t n, TWordNode& spare,
     return spare;
   }
   if (!store.chunks) store.chunks = std::make_unique<DiskChunks>();
-  const TWordNode* record = store.chunks->find(store, n);
+  const TWordNode* record = store.chunks->find(store, n, spare);
   if (record == nullptr) {
     throw FileError("read", kTreeName, "record " + std::to_string(n) + " is missing");
   }
@@ -339,10 +361,12 @@ int32_t maxtreeheight(int32_t count) {
 void releasepages(NodeStore& store) {
   for (auto& page : store.pages) page.reset();
   store.toppage = 0;
+  store.wordorder = {};
 }
 
 void closetree(NodeStore& store) {
   // Waiting changes and kept records are of a file that goes now.
+  store.wordorder = {};
   store.chunks.reset();
   store.index.reset();
   store.indexing = false;

@@ -62,6 +62,10 @@ struct NodeStore {
   bool indexing = false;             // the store is fresh enough to start the index
   bool waiting = false;              // the index holds changes not yet in the records
   std::unique_ptr<DiskChunks> chunks;  // tree.dvp records read lately (when no index is kept)
+  // The word nodes in word order (trees 65..255), as the index left them when
+  // it was released; empty when not known (or no longer true: a word tree
+  // changed since).
+  std::vector<int32_t> wordorder;
 
   static Roots noroots() {
     Roots r;
@@ -209,9 +213,9 @@ inline void putmemorynode(NodeStore& store, int32_t n, const TWordNode& node) {
 // throws FileError.
 void peeknode(const NodeStore& store, int32_t n, TWordNode& dest);
 
-// Gives back every memory page and sets toppage to 0; any readnode of a
-// memory node after it is the fatal node error until the next storereset.
-// Requires: no index (the report comes after the scan).
+// Gives back every memory page and sets toppage to 0, and forgets wordorder;
+// any readnode of a memory node after it is the fatal node error until the
+// next storereset. Requires: no index (the report comes after the scan).
 void releasepages(NodeStore& store);
 
 // Closes tree.dvp if open (treefd -1, treeopen false) and deletes the file

@@ -71,7 +71,8 @@ SearchKey::SearchKey(std::string_view key) : text(key), len(static_cast<uint8_t>
 
 // The AVL insertion of a new word (store/avlinsert.h), step for step on the
 // index: every readnode and writenode of the insertion is counted for its
-// node, and every node written has its links carried to its record.
+// node, and a node written with a changed balance or link has them carried
+// to its record.
 class IndexInsertion final {
  public:
   IndexInsertion(NodeStore& store, WordIndex& index, const SearchKey& key, int slot)
@@ -92,8 +93,9 @@ class IndexInsertion final {
     if (order > 0) {
       int32_t child = n.left;
       insert(child, grown, here);
+      const bool relinked = child != n.left;
       n.left = child;
-      write(root);
+      write(root, relinked);
       if (!grown) return;
       if (n.bal == 1) {
         n.bal = 0;
@@ -108,8 +110,9 @@ class IndexInsertion final {
     } else if (order < 0) {
       int32_t child = n.right;
       insert(child, grown, here);
+      const bool relinked = child != n.right;
       n.right = child;
-      write(root);
+      write(root, relinked);
       if (!grown) return;
       if (n.bal == -1) {
         n.bal = 0;
@@ -130,9 +133,12 @@ class IndexInsertion final {
 
  private:
   void read(int32_t n) { countone(n, store_.cachelimit, store_.cachereads, store_.diskreads); }
-  void write(int32_t n) {
+  // One write of node n; changed: its entry changed since its record last
+  // got its links and balance (a write that changes nothing is counted
+  // only).
+  void write(int32_t n, bool changed = true) {
     countone(n, store_.cachelimit, store_.cachewrites, store_.diskwrites);
-    index_.relink(store_, n);
+    if (changed) index_.relink(store_, n);
   }
 
   // The new word's node, number nodecount + 1, counted as one write.
@@ -484,7 +490,7 @@ void settlewaiting(NodeStore& store) {
   }
 }
 
-WordIndex* indexfor(NodeStore& store) {
+WordIndex* startindex(NodeStore& store) {
   if (store.index) {
     if (store.index->count() == store.nodecount) return store.index.get();
     releaseindex(store);
@@ -499,9 +505,41 @@ WordIndex* indexfor(NodeStore& store) {
   return store.index.get();
 }
 
+std::vector<int32_t> WordIndex::inorder(const Roots& roots) {
+  std::vector<int32_t> order;
+  order.reserve(static_cast<std::size_t>(count_));
+  std::vector<int32_t> above;  // the nodes whose left subtree is being walked
+  for (int c = kFirstRoot; c <= 255; ++c) {
+    int32_t n = roots[static_cast<std::size_t>(c)];
+    while (n != kNoNode || !above.empty()) {
+      if (n != kNoNode) {
+        above.push_back(n);
+        n = entry(n).left;
+      } else {
+        n = above.back();
+        above.pop_back();
+        order.push_back(n);
+        n = entry(n).right;
+      }
+    }
+  }
+  return order;
+}
+
+void WordIndex::dropwaiting() {
+  recent_.reset();
+  waitingrecent_ = {};
+  fresh_.reset();
+  adds_.reset();
+  relinked_ = {};
+  chunk_.reset();
+}
+
 void releaseindex(NodeStore& store) {
   if (store.index) {
     store.index->settle(store);
+    store.index->dropwaiting();
+    store.wordorder = store.index->inorder(store.wordroot);
     store.index.reset();
   }
   store.indexing = false;

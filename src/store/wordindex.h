@@ -95,6 +95,10 @@ class WordIndex final {
   // FileError; a tree.dvp record that is not the node of its number is the
   // fatal node error.
   void settle(NodeStore& store);
+  // The nodes of the trees at roots 65..255, in word order.
+  [[nodiscard]] std::vector<int32_t> inorder(const Roots& roots);
+  // Gives back the memory of the changes that waited. Requires settle first.
+  void dropwaiting();
 
  private:
   friend class IndexInsertion;
@@ -177,11 +181,16 @@ class WordIndex final {
 // The index of store's word trees, when it is in step with the store (or the
 // store is fresh, and it is made); nullptr when the store has no index. An
 // index that no longer matches the store (nodes were made without it) is
-// released first.
-[[nodiscard]] WordIndex* indexfor(NodeStore& store);
+// released first. (startindex: the part for an index not in step.)
+[[nodiscard]] WordIndex* startindex(NodeStore& store);
+[[nodiscard]] inline WordIndex* indexfor(NodeStore& store) {
+  if (store.index && store.index->count() == store.nodecount) return store.index.get();
+  return startindex(store);
+}
 
 // Makes the waiting changes and gives the index up; from then on the trees
-// are in the records alone (indexing false). Nothing happens without one.
+// are in the records alone (indexing false). The word nodes in word order
+// are left in store.wordorder. Nothing happens without an index.
 void releaseindex(NodeStore& store);
 
 }  // namespace tavix

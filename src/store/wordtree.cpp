@@ -7,6 +7,33 @@
 
 namespace tavix {
 
+namespace {
+
+// addtowrdlist in the records alone: the insertion of store/avlinsert.h.
+[[gnu::noinline]] bool addinrecords(NodeStore& store, int32_t& root, std::string_view key,
+                                    bool& grown, int slot) {
+  // The trees change: the word order kept from the index may no longer be.
+  store.wordorder = {};
+  bool isnew = false;
+  auto makenode = [&](TWordNode& n) {
+    std::memset(&n, 0, sizeof n);
+    n.setword(key);
+    n.freq = 1;
+    n.list = kOtherCode;
+    if (slot != 0) n.slot(slot) = 1;
+    isnew = true;
+  };
+  auto onequal = [slot](TWordNode& n) {
+    n.freq = plusone(n.freq);
+    if (slot != 0) n.slot(slot) = plusone(n.slot(slot));
+    return true;
+  };
+  avlinsert(store, root, key, grown, "addtowrdlist", makenode, onequal);
+  return isnew;
+}
+
+}  // namespace
+
 bool addtowrdlist(NodeStore& store, int32_t& root, std::string_view word, bool& grown,
                   int32_t file) {
   // A file beyond the 64 slots of a node is still counted in freq, but in no
@@ -24,22 +51,7 @@ bool addtowrdlist(NodeStore& store, int32_t& root, std::string_view word, bool& 
         break;
     }
   }
-  bool isnew = false;
-  auto makenode = [&](TWordNode& n) {
-    std::memset(&n, 0, sizeof n);
-    n.setword(key);
-    n.freq = 1;
-    n.list = kOtherCode;
-    if (slot != 0) n.slot(slot) = 1;
-    isnew = true;
-  };
-  auto onequal = [slot](TWordNode& n) {
-    n.freq = plusone(n.freq);
-    if (slot != 0) n.slot(slot) = plusone(n.slot(slot));
-    return true;
-  };
-  avlinsert(store, root, key, grown, "addtowrdlist", makenode, onequal);
-  return isnew;
+  return addinrecords(store, root, key, grown, slot);
 }
 
 }  // namespace tavix
