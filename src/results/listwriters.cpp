@@ -1,6 +1,13 @@
 #include "results/listwriters.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/textutil.h"
 #include "results/sort.h"
@@ -28,9 +35,7 @@ class SectionWriter {
         numbers_(settings.Writenumbers),
         filecount_(filecount),
         files_(batch_ ? 1 : (filecount < kFileSlots ? filecount : kFileSlots)),
-        tally_(family ? counters.rangefamilies : counters.rangetypes) {
-    line_.reserve(256);
-  }
+        tally_(family ? counters.rangefamilies : counters.rangetypes) {}
 
   // The tab, four blanks, "F" and k of every per-file column.
   void appendheadings(std::string& out) const {
@@ -44,33 +49,37 @@ class SectionWriter {
   void writeentries() {
     if (!alpha_) {
       dumpsort();
-    } else if (order_ != nullptr && order_->complete) {
-      replay();
-    } else {
-      deepest_ = maxtreeheight(store_.nodecount);
-      visits_ = 0;
-      const int64_t cachereads = store_.cachereads;
-      const int64_t diskreads = store_.diskreads;
-      if (order_ != nullptr) {
-        order_->nodes.clear();
-        order_->codes.clear();
+      return;
+    }
+    ForestOrder own;
+    ForestOrder& order = order_ != nullptr ? *order_ : own;
+    if (!order.complete && !family_) takewordorder(order);
+    if (order.complete) {
+      replay(order);
+      return;
+    }
+    // The walk itself, treating the entries as it meets them.
+    deepest_ = maxtreeheight(store_.nodecount);
+    visits_ = 0;
+    walking_ = &order;
+    order.nodes.clear();
+    order.codes.clear();
+    const int64_t cachereads = store_.cachereads;
+    const int64_t diskreads = store_.diskreads;
+    for (int c = kFirstRoot; c <= 255; ++c) {
+      if (family_) {
+        writefamlist(store_.famroot[static_cast<std::size_t>(c)]);
+      } else {
+        writetypelist(store_.wordroot[static_cast<std::size_t>(c)]);
       }
-      for (int c = kFirstRoot; c <= 255; ++c) {
-        if (family_) {
-          writefamlist(store_.famroot[static_cast<std::size_t>(c)]);
-        } else {
-          writetypelist(store_.wordroot[static_cast<std::size_t>(c)]);
-        }
-      }
-      if (order_ != nullptr) {
-        order_->cachereads = store_.cachereads - cachereads;
-        order_->diskreads = store_.diskreads - diskreads;
-        order_->complete = order_->nodes.size() <= ForestOrder::kMaxNodes;
-        if (!order_->complete) {
-          order_->nodes = {};
-          order_->codes = {};
-        }
-      }
+    }
+    walking_ = nullptr;
+    order.cachereads = store_.cachereads - cachereads;
+    order.diskreads = store_.diskreads - diskreads;
+    order.complete = order.nodes.size() <= ForestOrder::kMaxNodes;
+    if (!order.complete) {
+      order.nodes = {};
+      order.codes = {};
     }
   }
 
@@ -88,26 +97,71 @@ class SectionWriter {
     TWordNode spare;
     const TWordNode& node = viewnode(store_, r, spare, whereami);
     walk(node.left, whereami, level + 1);
-    if (order_ != nullptr && order_->nodes.size() <= ForestOrder::kMaxNodes) {
-      order_->nodes.push_back(r);
-      order_->codes.push_back(node.list);
+    if (walking_->nodes.size() <= ForestOrder::kMaxNodes) {
+      walking_->nodes.push_back(r);
+      walking_->codes.push_back(node.list);
     }
     treat(node);
     walk(node.right, whereami, level + 1);
   }
 
-  // The walk of an earlier section again: its reads are counted, and only
-  // the nodes of this section's code are read.
-  void replay() {
-    const int64_t cachereads = store_.cachereads + order_->cachereads;
-    const int64_t diskreads = store_.diskreads + order_->diskreads;
+  // The word forest's order as the scan's index left it (the trees have not
+  // changed since), with every node's list code read in number order: a
+  // walk without following the links.
+  void takewordorder(ForestOrder& order) {
+    const std::vector<int32_t>& nodes = store_.wordorder;
+    if (nodes.empty() || nodes.size() > ForestOrder::kMaxNodes) return;
+    std::vector<int32_t> codeof(static_cast<std::size_t>(store_.nodecount) + 1);
     TWordNode spare;
-    const char* whereami = family_ ? "writefamlist" : "writetypelist";
-    for (std::size_t i = 0; i < order_->nodes.size(); ++i) {
-      if (order_->codes[i] == code_) treat(viewnode(store_, order_->nodes[i], spare, whereami));
+    for (int32_t n = 1; n <= store_.nodecount; ++n) {
+      codeof[static_cast<std::size_t>(n)] = lookatnode(store_, n, spare, "writetypelist").list;
     }
+    order.nodes = nodes;
+    order.codes.resize(nodes.size());
+    order.cachereads = order.diskreads = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      order.codes[i] = codeof[static_cast<std::size_t>(nodes[i])];
+      ++(nodes[i] > store_.cachelimit ? order.diskreads : order.cachereads);
+    }
+    order.complete = true;
+  }
+
+  // A walk in the order found before: its reads are counted, and only the
+  // nodes of this section's code are read, those of tree.dvp a batch at a
+  // time in number order.
+  void replay(const ForestOrder& order) {
+    const int64_t cachereads = store_.cachereads + order.cachereads;
+    const int64_t diskreads = store_.diskreads + order.diskreads;
+    std::vector<std::size_t> picked;
+    picked.reserve(kBatchNodes);
+    for (std::size_t i = 0; i < order.nodes.size(); ++i) {
+      if (order.codes[i] != code_) continue;
+      picked.push_back(i);
+      if (picked.size() == kBatchNodes) treatbatch(order, picked);
+    }
+    treatbatch(order, picked);
     store_.cachereads = cachereads;
     store_.diskreads = diskreads;
+  }
+
+  // Treats the picked nodes of order in their order.
+  void treatbatch(const ForestOrder& order, std::vector<std::size_t>& picked) {
+    const char* whereami = family_ ? "writefamlist" : "writetypelist";
+    // Where each tree.dvp node of the batch goes in fetched, by node number.
+    std::vector<std::pair<int32_t, std::size_t>> disk;
+    for (std::size_t k = 0; k < picked.size(); ++k) {
+      const int32_t n = order.nodes[picked[k]];
+      if (n > store_.cachelimit) disk.emplace_back(n, k);
+    }
+    std::sort(disk.begin(), disk.end());
+    if (fetched_.size() < picked.size()) fetched_.resize(picked.size());
+    TWordNode spare;
+    for (const auto& [n, k] : disk) fetched_[k] = lookatnode(store_, n, spare, whereami);
+    for (std::size_t k = 0; k < picked.size(); ++k) {
+      const int32_t n = order.nodes[picked[k]];
+      treat(n > store_.cachelimit ? fetched_[k] : lookatnode(store_, n, spare, whereami));
+    }
+    picked.clear();
   }
 
   // Nodes 1..nodecount in number order; those of tree.dvp a chunk at a time.
@@ -126,32 +180,63 @@ class SectionWriter {
     }
   }
 
+  // Writes the entry line of node when it belongs to the section.
   void treat(const TWordNode& node) {
     if (node.list != code_ || node.word[0] == 0) return;
     if ((family_ ? node.famfreq : node.freq) <= 0) return;
     const int32_t range = noderange(node, filecount_, batch_);
     ++tally_[static_cast<std::size_t>(range)];
     const std::string_view word = node.wordview();
-    line_.assign(word.data(), word.size());
+    char* p = line_;
+    std::memcpy(p, word.data(), word.size());
+    p += word.size();
     if (numbers_) {
-      line_.append(word.size() < kWordColumn ? kWordColumn - word.size() : 1, ' ');
-      line_ += '\t';
-      appendright(line_, range, kNumberWidth);
-      line_ += '\t';
-      appendright(line_, node.freq, kNumberWidth);
-      if (family_) {
-        line_ += '\t';
-        appendright(line_, node.famfreq, kNumberWidth);
-      }
-      for (int32_t k = 1; k <= files_; ++k) {
-        line_ += '\t';
-        appendright(line_, node.slot(static_cast<int>(k)), kNumberWidth);
-      }
+      const std::size_t blanks = word.size() < kWordColumn ? kWordColumn - word.size() : 1;
+      std::memset(p, ' ', blanks);
+      p += blanks;
+      p = tabright(p, range);
+      p = tabright(p, node.freq);
+      if (family_) p = tabright(p, node.famfreq);
+      for (int32_t k = 1; k <= files_; ++k) p = tabright(p, node.slot(static_cast<int>(k)));
     }
-    out_.writeline(line_);
+    *p++ = '\r';
+    *p++ = '\n';
+    out_.write(std::string_view(line_, static_cast<std::size_t>(p - line_)));
   }
 
-  static constexpr int32_t kChunkNodes = 256;  // tree.dvp records read at once
+  // A tab, then value right-aligned in kNumberWidth (a longer one whole).
+  static char* tabright(char* p, int32_t value) {
+    if (value >= 0 && value < kSmallNumbers) {
+      std::memcpy(p, smallnumbers()[static_cast<std::size_t>(value)].data(), 8);
+      return p + 1 + kNumberWidth;
+    }
+    *p++ = '\t';
+    char digits[16];
+    const auto len = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    if (len < kNumberWidth) {
+      std::memset(p, ' ', kNumberWidth - len);
+      p += kNumberWidth - len;
+    }
+    std::memcpy(p, digits, len);
+    return p + len;
+  }
+
+  // The tab and the six places of every number below kSmallNumbers (and
+  // one byte more, so that each is copied in one piece).
+  static constexpr int32_t kSmallNumbers = 10000;
+  static const std::vector<std::array<char, 8>>& smallnumbers() {
+    static const std::vector<std::array<char, 8>> table = [] {
+      std::vector<std::array<char, 8>> t(kSmallNumbers);
+      for (int32_t v = 0; v < kSmallNumbers; ++v) {
+        std::snprintf(t[static_cast<std::size_t>(v)].data(), 8, "\t%6d", static_cast<int>(v));
+      }
+      return t;
+    }();
+    return table;
+  }
+
+  static constexpr int32_t kChunkNodes = 256;   // tree.dvp records read at once
+  static constexpr std::size_t kBatchNodes = 4096;  // entries fetched at once in a replay
 
   NodeStore& store_;
   ForestOrder* const order_;
@@ -164,9 +249,13 @@ class SectionWriter {
   const int32_t filecount_;
   const int32_t files_;
   RangeCounters& tally_;
-  std::string line_;
+  // An entry line: the word, its blanks, range, freq, famfreq and 64 slots,
+  // each behind a tab in at least 6 places (at most 11 characters), CR LF.
+  char line_[kWordColumn + 1 + 67 * 12 + 2];
   int32_t deepest_ = 0;  // the greatest height of a tree of the store
   int32_t visits_ = 0;   // nodes met by the walks of this section
+  ForestOrder* walking_ = nullptr;  // the order the walk finds
+  std::vector<TWordNode> fetched_;  // tree.dvp records of a batch
 };
 
 }  // namespace

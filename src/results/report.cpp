@@ -80,8 +80,11 @@ void copyscratch(ScratchFile& scratch, TextWriter& results) {
   scratch.reader.attach(duplicate(scratch.writer.descriptor(), kScratchName), kScratchName);
   scratch.writer.close();
   scratch.reader.rewind();
-  std::string line;
-  while (scratch.reader.readline(line)) results.writeline(line);
+  LinePiece piece;
+  while (scratch.reader.readpiece(piece)) {
+    results.write(piece.text);
+    if (piece.ends) results.endline();
+  }
 }
 
 }  // namespace

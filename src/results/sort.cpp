@@ -283,12 +283,14 @@ void heapsort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order) 
 }  // namespace
 
 void insertion_sort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order) {
+  store.wordorder = {};  // records move
   RecordAccess a(store, order);
   insertionwith(a, lo, hi);
 }
 
 void quicksort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order, int64_t budget,
                int32_t maxkeys) {
+  store.wordorder = {};  // records move
   // The keys beside the records when they fit; the records alone otherwise.
   KeyAccess keys(store, order);
   if (hi > lo && keys.take(lo, hi, maxkeys)) {
@@ -372,6 +374,7 @@ void sortbykeyswith(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& o
 
 void sortbykeys(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order,
                 int32_t maxkeys) {
+  store.wordorder = {};  // records move
   sortbykeyswith(store, lo, hi, order, nullptr, maxkeys);
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "results/storefixture.h"
+#include "store/famtree.h"
+#include "store/wordindex.h"
+#include "store/wordtree.h"
 #include "support/tempdir.h"
 
 namespace tavix {
@@ -204,6 +209,50 @@ TEST(ListSections, LinksThatLeadBackAreFatalNotEndless) {
     }
     EXPECT_EQ(message, "whereami: writetypelistlist_ptr: " + std::to_string(c.at) + "depth: 0");
   }
+}
+
+// The scan's index leaves the word order behind; sections written in it
+// are those of a walk of the trees: the same lines, the same counts.
+TEST(ListSections, TheOrderTheIndexLeavesIsTheWalksOrder) {
+  Scratch s;
+  s.settings.sortbyalpha = true;
+  s.filecount = 2;
+  storereset(s.store);
+  s.store.cachelimit = 300;  // most nodes in tree.dvp
+  std::mt19937 rng(3);
+  for (int i = 0; i < 20000; ++i) {
+    std::string word(1, static_cast<char>('A' + rng() % 4));
+    for (int k = 0; k < 1 + static_cast<int>(rng() % 4); ++k) word += static_cast<char>('A' + rng() % 5);
+    s.store.depth = 0;
+    (void)addtowrdlist(s.store, rootfor(s.store.wordroot, word), word, s.store.wordgrown,
+                       1 + i % 2);
+  }
+  releaseindex(s.store);
+  ASSERT_EQ(s.store.wordorder.size(), static_cast<std::size_t>(s.store.nodecount));
+  // Words of lists 1 and 2 among those of no list.
+  TWordNode node;
+  for (int32_t n = 1; n <= s.store.nodecount; n += 3) {
+    readnode(s.store, n, node, "test");
+    node.list = 1 + n % 2;
+    writenode(s.store, n, node);
+  }
+  auto sections = [&s] {
+    s.store.cachereads = s.store.diskreads = 0;
+    s.counters = RunCounters{};
+    s.out.close();
+    s.out.open("temp$$$.dvp");
+    ForestOrder order;
+    for (int32_t code : {1, 2, kOtherCode}) {
+      writetypesection(s.store, s.counters, s.settings, s.filecount, s.out, code, &order);
+    }
+    return std::make_tuple(s.text(), s.store.cachereads, s.store.diskreads, s.counters.rangetypes);
+  };
+  const auto inorder = sections();
+  s.store.wordorder.clear();
+  const auto walked = sections();
+  EXPECT_EQ(inorder, walked);
+  EXPECT_GT(std::get<2>(walked), 0);
+  closetree(s.store);
 }
 
 }  // namespace
