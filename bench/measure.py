@@ -25,7 +25,7 @@ import tempfile
 import time
 
 BENCH = os.path.dirname(os.path.abspath(__file__))
-EXTRA_WORDS = 250_000     # made-up words read before the corpus: the store spills to tree.dvp
+EXTRA_WORDS = 250_000     # made-up words beside the corpus: the store spills to tree.dvp
 LIST_WORDS = 300_000      # words of the alphabetical list, once each
 REPEAT = 4                # copies of each book in the repeated corpus
 
@@ -35,7 +35,7 @@ class Case:
         self.name = name          # first column of the table
         self.inputs = inputs      # key into the input sets: the token count comes from there
         self.cmd = cmd
-        self.role = role          # "default" (the base of the ratios), "script" or "spill"
+        self.role = role          # "default" (the base of the ratios), or another case the targets name
         self.folder = None
         self.times = []
         self.peak_kb = 0
@@ -73,9 +73,10 @@ def make_inputs(texts, work):
         with open(copy, "wb") as f:
             f.write(data * REPEAT)
         repeated.append(copy)
-    # The new words go first, so that the books' words are stored in the overflow file
-    # and every later occurrence of them is looked up there.
-    return {"corpus": texts, "spill": [extra] + texts, "repeated": repeated,
+    # After the corpus, the new words fill the memory nodes and spill; before it, they push
+    # the books' words into the overflow file, where every later occurrence is looked up.
+    return {"corpus": texts, "spill": texts + [extra], "spill-first": [extra] + texts,
+            "repeated": repeated,
             "wordlist": [wordlist]}
 
 
@@ -90,7 +91,7 @@ def tavix(cli, files, *options):
 def make_cases(cli, inputs):
     corpus = inputs["corpus"]
     return [
-        Case("`wc -w`", "corpus", ["wc", "-w", *corpus]),
+        Case("`wc -w`", "corpus", ["wc", "-w", *corpus], role="wc"),
         Case("`tr -cs A-Za-z '\\n' \\| tr a-z A-Z \\| sort \\| uniq -c`", "corpus",
              ["sh", "-c", "cat \"$@\" | tr -cs 'A-Za-z' '\\n' | tr a-z A-Z | sort | uniq -c",
               "sh", *corpus]),
@@ -98,14 +99,16 @@ def make_cases(cli, inputs):
              [sys.executable, os.path.join(BENCH, "profile.py"), *corpus], role="script"),
         Case("**`tavix-cli profile`**", "corpus", tavix(cli, corpus), role="default"),
         Case("`tavix-cli profile --sort freq`", "corpus", tavix(cli, corpus, "--sort", "freq")),
-        Case(f"`tavix-cli profile`, {EXTRA_WORDS:,} new words, then the corpus", "spill",
+        Case(f"`tavix-cli profile`, the corpus, then {EXTRA_WORDS:,} new words", "spill",
              tavix(cli, inputs["spill"]), role="spill"),
+        Case(f"`tavix-cli profile`, {EXTRA_WORDS:,} new words, then the corpus", "spill-first",
+             tavix(cli, inputs["spill-first"]), role="spill-first"),
         Case(f"`tavix-cli profile`, every book {REPEAT} times", "repeated",
-             tavix(cli, inputs["repeated"])),
+             tavix(cli, inputs["repeated"]), role="repeated"),
         Case(f"`tavix-cli profile --sort alpha`, list of {LIST_WORDS:,} words A-Z",
-             "wordlist", tavix(cli, inputs["wordlist"], "--sort", "alpha")),
+             "wordlist", tavix(cli, inputs["wordlist"], "--sort", "alpha"), role="list-alpha"),
         Case(f"`tavix-cli profile --sort freq`, list of {LIST_WORDS:,} words A-Z",
-             "wordlist", tavix(cli, inputs["wordlist"], "--sort", "freq")),
+             "wordlist", tavix(cli, inputs["wordlist"], "--sort", "freq"), role="list-freq"),
     ]
 
 
@@ -172,16 +175,56 @@ def agreement(script, tavix):
     return f"WARNING: `bench/profile.py` and `tavix-cli profile` differ: {ours} against {theirs}"
 
 
-def spill_note(case):
-    """One line: did the run use the overflow file, as it is meant to?"""
-    if case.timed_out:
-        return "WARNING: the run with new words timed out."
-    with open(os.path.join(case.folder, "results_tavix.txt"), encoding="latin-1") as f:
-        text = f.read()
-    reads, writes = (int(re.search(rf"^Number of disk nodes {w}:\s+(\d+)", text, re.M).group(1))
-                     for w in ("read", "written"))
-    note = f"The run with {EXTRA_WORDS:,} new words read {reads:,} and wrote {writes:,} nodes of tree.dvp."
-    return note if writes else "WARNING: " + note
+def spill_note(cases):
+    """One line: did the runs with new words use the overflow file, as they are meant to?"""
+    notes = []
+    for case in (role(cases, "spill"), role(cases, "spill-first")):
+        if case.timed_out:
+            notes.append(f"WARNING: {case.name} timed out.")
+            continue
+        with open(os.path.join(case.folder, "results_tavix.txt"), encoding="latin-1") as f:
+            text = f.read()
+        reads, writes = (int(re.search(rf"^Number of disk nodes {w}:\s+(\d+)", text, re.M).group(1))
+                         for w in ("read", "written"))
+        note = f"{case.name} read {reads:,} and wrote {writes:,} nodes of tree.dvp."
+        notes.append(note if writes else "WARNING: " + note)
+    return "\n".join(notes)
+
+
+def targets(cases, tokens):
+    """The targets of the benchmark, each with its figure from the table."""
+    def median(name):
+        case = role(cases, name)
+        return None if case.timed_out else statistics.median(case.times)
+
+    def per_token(name):
+        t = median(name)
+        n = tokens[role(cases, name).inputs]
+        return None if t is None or not n else t / n
+
+    def show(x):
+        return "timeout" if x is None else f"{x:.2f}"
+
+    def ratio(a, b):
+        return None if a is None or b is None else a / b
+
+    default = median("default")
+    lines = [
+        f"- `bench/profile.py` / `tavix-cli profile`: {show(ratio(median('script'), default))}"
+        " (at least 3)",
+        f"- `tavix-cli profile` / `wc -w`: {show(ratio(default, median('wc')))} (at most 5)",
+        f"- time per token, the corpus then new words / the corpus: "
+        f"{show(ratio(per_token('spill'), per_token('default')))} (at most 3); new words first: "
+        f"{show(ratio(per_token('spill-first'), per_token('default')))}",
+        f"- time per token, every book {REPEAT} times / once: "
+        f"{show(ratio(per_token('repeated'), per_token('default')))} (linear: about 1)",
+        f"- the word list, `--sort freq` / `--sort alpha`: "
+        f"{show(ratio(median('list-freq'), median('list-alpha')))} (comparable)",
+        f"- the most peak memory of a `tavix-cli` run: "
+        f"{max(c.peak_kb for c in cases if c.cmd[0].endswith('tavix-cli')) / 1024:.1f} MB"
+        " (at most 80)",
+    ]
+    return "Targets:\n" + "\n".join(lines)
 
 
 def machine(runs, texts):
@@ -301,7 +344,9 @@ def main():
         print_table(cases, tokens, args.timeout, args.runs, texts)
         print()
         print(agreement(role(cases, "script"), role(cases, "default")))
-        print(spill_note(role(cases, "spill")))
+        print(spill_note(cases))
+        print()
+        print(targets(cases, tokens))
     finally:
         shutil.rmtree(work)
 

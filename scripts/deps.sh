@@ -5,6 +5,8 @@ TAVIX_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmo
                 # the chart of the Results view (Qt Charts needs the OpenGL module's
                 # CMake files, which its package does not pull in)
                 qt6-charts-dev libqt6opengl6-dev
+                # the micro-benchmark (bench/microbench.cpp)
+                libbenchmark-dev
                 # the Debian package and its checks
                 dpkg-dev librsvg2-bin desktop-file-utils appstream man-db lintian
                 # the fuzz targets (tests/fuzz): clang with libFuzzer
