@@ -40,6 +40,8 @@ class LineWords final {
                                              : ignoreangle && u == '<' ? kAngleStart
                                                                        : kNothing;
       continues_[static_cast<std::size_t>(b)] = cls != 0;
+      inword_[static_cast<std::size_t>(b)] = cls == 0 ? kEnds : b <= 32 ? kContinuesUnlessLast
+                                                                       : kContinues;
     }
   }
 
@@ -106,22 +108,22 @@ class LineWords final {
           state_ = kBetween;
           break;
         }
-        case kWord:
-          while (p < end) {
-            const unsigned char b = *p;
-            if (!continues_[b] || wordlen_ == kMaxWordLength) {
-              endword(sink);
-              break;
-            }
-            if (b <= 32) {
-              // Part of the word unless the line ends before a byte above 32.
-              while (p < end && *p <= 32) hold(*p++, sink);
-              break;
-            }
-            word_[wordlen_++] = static_cast<char>(upper_[b]);
-            ++p;
+        case kWord: {
+          std::size_t len = wordlen_;
+          while (p < end && len < kMaxWordLength && inword_[*p] == kContinues) {
+            word_[len++] = static_cast<char>(upper_[*p++]);
+          }
+          wordlen_ = len;
+          if (p == end) break;
+          if (len == kMaxWordLength || inword_[*p] == kEnds) {
+            endword(sink);
+          } else {
+            // A blank or control character that continues words: part of the
+            // word unless the line ends before a byte above 32.
+            while (p < end && *p <= 32) hold(*p++, sink);
           }
           break;
+        }
       }
     }
   }
@@ -138,6 +140,7 @@ class LineWords final {
  private:
   enum State : uint8_t { kLead, kComment, kBetween, kAngle, kWord };
   enum Start : uint8_t { kNothing, kWordStart, kAngleStart };
+  enum InWord : uint8_t { kEnds, kContinues, kContinuesUnlessLast };
   // The most blanks held for a text sink; a longer run is taken as inner
   // text (the trimming of a line whose end is more blanks than this differs).
   static constexpr std::size_t kMaxHeld = std::size_t{1} << 16;
@@ -206,6 +209,7 @@ class LineWords final {
   std::array<unsigned char, 256> upper_{};
   std::array<uint8_t, 256> starts_{};     // between words: what the byte starts
   std::array<bool, 256> continues_{};     // within a word: the byte continues it
+  std::array<uint8_t, 256> inword_{};     // within a word: what the byte does
   State state_ = kLead;
   bool comments_ = true;
   std::size_t wordlen_ = 0;

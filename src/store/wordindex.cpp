@@ -70,65 +70,49 @@ SearchKey::SearchKey(std::string_view key) : text(key), len(static_cast<uint8_t>
 }
 
 // The AVL insertion of a new word (store/avlinsert.h), step for step on the
-// index: every readnode and writenode of the insertion is counted for its
-// node, and a node written with a changed balance or link has them carried
-// to its record.
+// index, along the path the walk to it took: every readnode and writenode of
+// the insertion is counted for its node, and a node written with a changed
+// balance or link has them carried to its record. The recursion of the
+// insertion becomes a descent along the path and a climb back up it.
 class IndexInsertion final {
  public:
   IndexInsertion(NodeStore& store, WordIndex& index, const SearchKey& key, int slot)
       : store_(store), index_(index), key_(key), slot_(slot) {}
 
-  // above: the levels of the node whose child root is.
-  void insert(int32_t& root, bool& grown, WordIndex::Levels above) {
-    ++store_.depth;
-    if (root == kNoNode) {
-      root = newnode(above);
-      grown = true;
-      return;
-    }
-    const WordIndex::Levels here = index_.below(above, root);
-    read(root);
-    IndexEntry& n = index_.entry(root);
-    const int order = compareentry(n, key_);
-    if (order > 0) {
-      int32_t child = n.left;
-      insert(child, grown, here);
-      const bool relinked = child != n.left;
-      n.left = child;
-      write(root, relinked);
-      if (!grown) return;
-      if (n.bal == 1) {
-        n.bal = 0;
-        grown = false;
-        write(root);
-      } else if (n.bal == 0) {
-        n.bal = -1;
-        write(root);
-      } else {
-        leftbalance(root, grown, above);
+  // path[0 .. length - 1]: the nodes from root down; wentleft[k]: whether
+  // the word is lower than path[k].
+  void insert(int32_t& root, const int32_t* path, const bool* wentleft, int length,
+              bool& grown) {
+    store_.depth += length + 1;  // one insert call per node and one for the new node
+    for (int k = 0; k < length; ++k) read(path[k]);
+    int32_t child = newnode(above(path, length));
+    grown = true;
+    for (int k = length - 1; k >= 0; --k) {
+      const int32_t node = path[k];
+      IndexEntry& n = index_.entry(node);
+      int32_t& link = wentleft[k] ? n.left : n.right;
+      const bool relinked = child != link;
+      link = child;
+      write(node, relinked);
+      int32_t top = node;  // the subtree's root after this level
+      if (grown) {
+        const int8_t lower = static_cast<int8_t>(wentleft[k] ? -1 : 1);
+        if (n.bal == -lower) {
+          n.bal = 0;
+          grown = false;
+          write(node);
+        } else if (n.bal == 0) {
+          n.bal = lower;
+          write(node);
+        } else if (wentleft[k]) {
+          leftbalance(top, grown, above(path, k));
+        } else {
+          rightbalance(top, grown, above(path, k));
+        }
       }
-    } else if (order < 0) {
-      int32_t child = n.right;
-      insert(child, grown, here);
-      const bool relinked = child != n.right;
-      n.right = child;
-      write(root, relinked);
-      if (!grown) return;
-      if (n.bal == -1) {
-        n.bal = 0;
-        grown = false;
-        write(root);
-      } else if (n.bal == 0) {
-        n.bal = 1;
-        write(root);
-      } else {
-        rightbalance(root, grown, above);
-      }
-    } else {
-      index_.bump(store_, root, slot_, 1);
-      write(root);
-      grown = false;
+      child = top;
     }
+    root = child;
   }
 
  private:
@@ -233,6 +217,11 @@ class IndexInsertion final {
     index_.relevel(root, above);
   }
 
+  // The levels of the node above path[k] (none for the root).
+  WordIndex::Levels above(const int32_t* path, int k) const {
+    return k > 0 ? index_.levels_[static_cast<std::size_t>(path[k - 1])] : WordIndex::Levels{0, 0};
+  }
+
   NodeStore& store_;
   WordIndex& index_;
   const SearchKey& key_;
@@ -262,10 +251,13 @@ WordIndex::Added WordIndex::add(NodeStore& store, int32_t& root, const SearchKey
                      r.head[1] == key.piece[1] &&
                      (key.len <= 16 || compareentry(entry(r.node), key) == 0);
   if (!known) {
-    const int32_t n = walk(root, key);
+    int32_t path[kMaxPath];
+    bool wentleft[kMaxPath];
+    int length = 0;
+    const int32_t n = walk(store, root, key, path, wentleft, length);
     if (n == 0) {
       if (count_ >= maxnodes_) return Added::kFull;
-      IndexInsertion(store, *this, key, slot).insert(root, grown, Levels{0, 0});
+      IndexInsertion(store, *this, key, slot).insert(root, path, wentleft, length, grown);
       return Added::kNew;
     }
     if (r.count != 0) givecount(store, r);
@@ -293,11 +285,16 @@ WordIndex::Added WordIndex::add(NodeStore& store, int32_t& root, const SearchKey
   return Added::kFound;
 }
 
-int32_t WordIndex::walk(int32_t root, const SearchKey& key) {
+int32_t WordIndex::walk(const NodeStore& store, int32_t root, const SearchKey& key, int32_t* path,
+                        bool* wentleft, int& length) {
   for (int32_t n = root; n != kNoNode;) {
     const IndexEntry& e = entry(n);
     const int order = compareentry(e, key);
     if (order == 0) return n;
+    // No AVL tree of the index's nodes is as high as a path can be long.
+    if (length == kMaxPath) nodefatal(store, "addtowrdlist", n);
+    path[length] = n;
+    wentleft[length++] = order > 0;
     n = order > 0 ? e.left : e.right;
   }
   return 0;

@@ -141,8 +141,13 @@ class WordIndex final {
   }
   // Sets the levels of every node of the subtree at n, below above.
   void relevel(int32_t n, Levels above);
-  // Walks the tree at root to key: its node, 0 when absent.
-  int32_t walk(int32_t root, const SearchKey& key);
+  // The longest path of a tree of the index (an AVL tree of 2^25 nodes is
+  // at most 36 high).
+  static constexpr int kMaxPath = 48;
+  // Walks the tree at root to key: its node, 0 when absent; path[0 ..
+  // length - 1] are the nodes passed, wentleft whether key is lower.
+  int32_t walk(const NodeStore& store, int32_t root, const SearchKey& key, int32_t* path,
+               bool* wentleft, int& length);
   // Gives the waiting occurrences of a remembered word to its record.
   void givecount(NodeStore& store, Recent& recent);
   void writefresh(NodeStore& store);
