@@ -32,7 +32,7 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
   title.setBold(true);
   chart->setTitleFont(title);
 
-  const int32_t total = profile.total.tokens;
+  const int64_t total = profile.total.tokens;
   const int lists = static_cast<int>(profile.lists.size());
   auto share = [total](int64_t tokens) {
     return total == 0 ? 0.0 : 100.0 * static_cast<double>(tokens) / static_cast<double>(total);
@@ -43,7 +43,7 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
   labels_.clear();
   int64_t covered = 0;
   for (int n = 1; n <= lists; ++n) {
-    const int32_t tokens = profile.lists[static_cast<std::size_t>(n - 1)].tokens;
+    const int64_t tokens = profile.lists[static_cast<std::size_t>(n - 1)].tokens;
     covered += tokens;
     auto* set = new QBarSet(tavix::listname(n));
     const QColor colour = tavix::listcolour(n);
@@ -53,7 +53,7 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
     series->append(set);
     const QString lists_text = n == 1 ? QStringLiteral("1") : QStringLiteral("1\u2013%1").arg(n);
     const QString percent =
-        QString::fromStdString(tavix::percenttext(static_cast<int32_t>(covered), total, 0));
+        QString::fromStdString(tavix::percenttext(covered, total, 0));
     labels_ << QStringLiteral("%1: %2%").arg(lists_text, percent);
   }
   chart->addSeries(series);

@@ -48,7 +48,7 @@ QString pathtext(const std::string& name) {
 
 QString number(int64_t value) { return QString::number(value); }
 
-QString percent(int32_t value, int32_t total) {
+QString percent(int64_t value, int64_t total) {
   return QString::fromStdString(tavix::percenttext(value, total, 0));
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int32_t kFamilyCode = 100;  // a family node of list n carries 100 * n
 
-int32_t at(const ListCounters& c, int32_t code) { return c[static_cast<std::size_t>(code)]; }
+int64_t at(const ListCounters& c, int32_t code) { return c[static_cast<std::size_t>(code)]; }
 
 bool wordorder(const ProfileEntry& a, const ProfileEntry& b) {
   return comparewords(a.word, b.word) < 0;

@@ -17,9 +17,9 @@ namespace tavix {
 
 // One row of the profile table.
 struct ProfileRow {
-  int32_t tokens = 0;    // running words
-  int32_t types = 0;     // different words
-  int32_t families = 0;  // families with a word in the texts (0 for the words in no list)
+  int64_t tokens = 0;    // running words
+  int64_t types = 0;     // different words
+  int64_t families = 0;  // families with a word in the texts (0 for the words in no list)
 };
 
 // A word of the texts, or a family of a base list found in them.
