@@ -158,10 +158,23 @@ class SectionWriter {
     TWordNode spare;
     for (const auto& [n, k] : disk) fetched_[k] = lookatnode(store_, n, spare, whereami);
     for (std::size_t k = 0; k < picked.size(); ++k) {
+      // The memory records a few entries on, asked for while this one is written.
+      if (k + kAhead < picked.size()) prefetch(order.nodes[picked[k + kAhead]]);
       const int32_t n = order.nodes[picked[k]];
       treat(n > store_.cachelimit ? fetched_[k] : lookatnode(store_, n, spare, whereami));
     }
     picked.clear();
+  }
+
+  // Brings the start of memory node n's record (list code to the first file
+  // slots) towards the processor.
+  void prefetch(int32_t n) const {
+    if (n > store_.cachelimit) return;
+    const auto p = static_cast<std::size_t>(n / kPageNodes);
+    if (p >= store_.pages.size() || !store_.pages[p]) return;
+    const char* record = reinterpret_cast<const char*>(&store_.pages[p][n % kPageNodes]);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
   }
 
   // Nodes 1..nodecount in number order; those of tree.dvp a chunk at a time.
@@ -237,6 +250,7 @@ class SectionWriter {
 
   static constexpr int32_t kChunkNodes = 256;   // tree.dvp records read at once
   static constexpr std::size_t kBatchNodes = 4096;  // entries fetched at once in a replay
+  static constexpr std::size_t kAhead = 8;          // entries looked ahead in a replay
 
   NodeStore& store_;
   ForestOrder* const order_;

@@ -75,10 +75,11 @@ class DiskChunks final {
 
   static int32_t recordof(const NodeStore& store, int32_t n) { return n - store.cachelimit; }
 
-  // Whether one of the last reads was within a chunk's length of n.
+  // Whether one of the last reads was within a quarter of a chunk of n: a
+  // chunk read pays when it serves a few records at least.
   bool isnear(int32_t n) const {
     for (const int32_t r : recent_) {
-      if (r - n < kRecords && n - r < kRecords) return true;
+      if (r - n < kNear && n - r < kNear) return true;
     }
     return false;
   }
@@ -141,6 +142,7 @@ class DiskChunks final {
   }
 
   static constexpr int kRecent = 4;
+  static constexpr int32_t kNear = kRecords / 4;
 
   Chunk chunks_[kKept];
   Chunk* last_ = nullptr;  // the chunk used last

@@ -356,17 +356,20 @@ void WordIndex::bump(NodeStore& store, int32_t n, int slot, uint32_t count) {
 }
 
 void WordIndex::relink(NodeStore& store, int32_t n) {
-  const IndexEntry& e = entry(n);
-  TWordNode* record = nullptr;
   if (n <= base_) {
-    record = &memoryrecord(store, n);
-  } else if (isfresh(n)) {
-    record = &fresh(n);
+    // Carried at the next settle, in number order, each record once.
+    const auto bit = static_cast<std::size_t>(n);
+    if (relinkedmemory_.size() <= bit / 64) relinkedmemory_.resize(bit / 64 + 1);
+    relinkedmemory_[bit / 64] |= uint64_t{1} << (bit % 64);
+    store.waiting = true;
+    return;
   }
-  if (record != nullptr) {
-    record->bal = e.bal;
-    record->left = e.left;
-    record->right = e.right;
+  if (isfresh(n)) {
+    const IndexEntry& e = entry(n);
+    TWordNode& record = fresh(n);
+    record.bal = e.bal;
+    record.left = e.left;
+    record.right = e.right;
     return;
   }
   const auto bit = static_cast<std::size_t>(n - base_);
@@ -415,6 +418,17 @@ void WordIndex::settle(NodeStore& store) {
     if (r.count != 0) givecount(store, r);
   }
   waitingrecent_.clear();
+  for (std::size_t w = 0; w < relinkedmemory_.size(); ++w) {
+    for (uint64_t bits = relinkedmemory_[w]; bits != 0; bits &= bits - 1) {
+      const auto n = static_cast<int32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+      const IndexEntry& e = entry(n);
+      TWordNode& record = memoryrecord(store, n);
+      record.bal = e.bal;
+      record.left = e.left;
+      record.right = e.right;
+    }
+    relinkedmemory_[w] = 0;
+  }
   writewaitingdisk(store);
   store.waiting = false;
 }
@@ -529,6 +543,7 @@ void WordIndex::dropwaiting() {
   fresh_.reset();
   adds_.reset();
   relinked_ = {};
+  relinkedmemory_ = {};
   chunk_.reset();
 }
 

@@ -18,9 +18,9 @@
 // end up as the insertion makes them; a change waits (NodeStore::waiting)
 // until anything else reads or writes a record, or the index is released:
 //   - occurrences of a remembered word wait in the index;
-//   - a memory record is changed in place in the fields that change (freq
-//     and one file slot; bal, left and right), and a new node is written
-//     whole;
+//   - a memory record is changed in place (freq and one file slot), and
+//     a new node is written whole; changed balances and links wait, and are
+//     carried to the records in number order;
 //   - changes to tree.dvp records wait in bounded memory: new records in
 //     number order, counts to add, changed links; they are written in
 //     chunks, in number order.
@@ -180,6 +180,8 @@ class WordIndex final {
   // tree.dvp records whose bal, left or right changed: bit n - base.
   std::vector<uint64_t> relinked_;
   bool relinkedany_ = false;
+  // Memory records whose bal, left or right changed: bit n.
+  std::vector<uint64_t> relinkedmemory_;
   std::unique_ptr<TWordNode[]> chunk_;  // records being patched
 };
 
