@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,67 @@ namespace {
 
 constexpr std::size_t kWordColumn = 30;
 constexpr std::size_t kNumberWidth = 6;
+
+// Nodes kept for a section in few bytes: the list code, freq, famfreq, the
+// word and the file slots that are not 0, at most kBudget bytes in all.
+class PackedNodes final {
+ public:
+  static constexpr std::size_t kBudget = std::size_t{6} << 20;
+
+  // Room for about count nodes (within the budget).
+  explicit PackedNodes(std::size_t count) { bytes_.reserve(std::min(count * 40, kBudget)); }
+
+  // Packs node; at is where it went. False (nothing packed) once the budget
+  // is used up.
+  bool add(const TWordNode& node, uint32_t& at) {
+    if (bytes_.size() + sizeof(TWordNode) > kBudget) return false;
+    at = static_cast<uint32_t>(bytes_.size());
+    put(node.list);
+    put(node.freq);
+    put(node.famfreq);
+    const std::string_view word = node.wordview();
+    bytes_.push_back(static_cast<char>(word.size()));
+    bytes_.append(word);
+    const std::size_t count = bytes_.size();
+    bytes_.push_back(0);
+    uint8_t slots = 0;
+    for (int k = 1; k <= kFileSlots; ++k) {
+      if (node.slot(k) == 0) continue;
+      bytes_.push_back(static_cast<char>(k));
+      put(node.slot(k));
+      ++slots;
+    }
+    bytes_[count] = static_cast<char>(slots);
+    return true;
+  }
+
+  // The node packed at at, with every field a section reads.
+  void unpack(uint32_t at, TWordNode& node) const {
+    std::memset(&node, 0, sizeof node);
+    const char* p = bytes_.data() + at;
+    node.list = get(p);
+    node.freq = get(p);
+    node.famfreq = get(p);
+    const auto len = static_cast<std::size_t>(static_cast<uint8_t>(*p++));
+    node.setword(std::string_view(p, len));
+    p += len;
+    for (auto slots = static_cast<uint8_t>(*p++); slots > 0; --slots) {
+      const int k = static_cast<uint8_t>(*p++);
+      node.slot(k) = get(p);
+    }
+  }
+
+ private:
+  void put(int32_t v) { bytes_.append(reinterpret_cast<const char*>(&v), sizeof v); }
+  static int32_t get(const char*& p) {
+    int32_t v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+  }
+
+  std::string bytes_;
+};
 
 // One section being written: the settings read once, and one line buffer
 // reused for every entry.
@@ -127,43 +189,41 @@ class SectionWriter {
   }
 
   // A walk in the order found before: its reads are counted, and only the
-  // nodes of this section's code are read, those of tree.dvp a batch at a
-  // time in number order.
+  // nodes of this section's code are read. Those of tree.dvp are read first,
+  // in number order, and kept packed (within a budget; the rest are read
+  // when their turn comes).
   void replay(const ForestOrder& order) {
     const int64_t cachereads = store_.cachereads + order.cachereads;
     const int64_t diskreads = store_.diskreads + order.diskreads;
-    std::vector<std::size_t> picked;
-    picked.reserve(kBatchNodes);
-    for (std::size_t i = 0; i < order.nodes.size(); ++i) {
-      if (order.codes[i] != code_) continue;
-      picked.push_back(i);
-      if (picked.size() == kBatchNodes) treatbatch(order, picked);
-    }
-    treatbatch(order, picked);
-    store_.cachereads = cachereads;
-    store_.diskreads = diskreads;
-  }
-
-  // Treats the picked nodes of order in their order.
-  void treatbatch(const ForestOrder& order, std::vector<std::size_t>& picked) {
     const char* whereami = family_ ? "writefamlist" : "writetypelist";
-    // Where each tree.dvp node of the batch goes in fetched, by node number.
-    std::vector<std::pair<int32_t, std::size_t>> disk;
+    std::vector<int32_t> picked;  // the section's nodes in word order
+    for (std::size_t i = 0; i < order.nodes.size(); ++i) {
+      if (order.codes[i] == code_) picked.push_back(order.nodes[i]);
+    }
+    std::vector<std::pair<int32_t, uint32_t>> disk;  // tree.dvp nodes and their places in picked
     for (std::size_t k = 0; k < picked.size(); ++k) {
-      const int32_t n = order.nodes[picked[k]];
-      if (n > store_.cachelimit) disk.emplace_back(n, k);
+      if (picked[k] > store_.cachelimit) disk.emplace_back(picked[k], static_cast<uint32_t>(k));
     }
     std::sort(disk.begin(), disk.end());
-    if (fetched_.size() < picked.size()) fetched_.resize(picked.size());
+    std::vector<uint32_t> packedat(disk.empty() ? 0 : picked.size(), kNotPacked);
+    PackedNodes packed(disk.size());
     TWordNode spare;
-    for (const auto& [n, k] : disk) fetched_[k] = lookatnode(store_, n, spare, whereami);
+    for (const auto& [n, k] : disk) {
+      if (!packed.add(lookatnode(store_, n, spare, whereami), packedat[k])) break;
+    }
     for (std::size_t k = 0; k < picked.size(); ++k) {
       // The memory records a few entries on, asked for while this one is written.
-      if (k + kAhead < picked.size()) prefetch(order.nodes[picked[k + kAhead]]);
-      const int32_t n = order.nodes[picked[k]];
-      treat(n > store_.cachelimit ? fetched_[k] : lookatnode(store_, n, spare, whereami));
+      if (k + kAhead < picked.size()) prefetch(picked[k + kAhead]);
+      const int32_t n = picked[k];
+      if (n > store_.cachelimit && packedat[k] != kNotPacked) {
+        packed.unpack(packedat[k], spare);
+        treat(spare);
+      } else {
+        treat(lookatnode(store_, n, spare, whereami));
+      }
     }
-    picked.clear();
+    store_.cachereads = cachereads;
+    store_.diskreads = diskreads;
   }
 
   // Brings the start of memory node n's record (list code to the first file
@@ -249,8 +309,8 @@ class SectionWriter {
   }
 
   static constexpr int32_t kChunkNodes = 256;   // tree.dvp records read at once
-  static constexpr std::size_t kBatchNodes = 4096;  // entries fetched at once in a replay
-  static constexpr std::size_t kAhead = 8;          // entries looked ahead in a replay
+  static constexpr std::size_t kAhead = 8;  // entries looked ahead in a replay
+  static constexpr uint32_t kNotPacked = UINT32_MAX;
 
   NodeStore& store_;
   ForestOrder* const order_;
@@ -269,7 +329,6 @@ class SectionWriter {
   int32_t deepest_ = 0;  // the greatest height of a tree of the store
   int32_t visits_ = 0;   // nodes met by the walks of this section
   ForestOrder* walking_ = nullptr;  // the order the walk finds
-  std::vector<TWordNode> fetched_;  // tree.dvp records of a batch
 };
 
 }  // namespace
