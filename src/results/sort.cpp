@@ -272,6 +272,7 @@ void heapsort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order) 
   };
   for (int32_t top = count / 2 - 1; top >= 0; --top) sink(top, count);
   for (int32_t last = count - 1; last > 0; --last) {
+    if (order.control != nullptr && last % 4096 == 0) checkcancel(*order.control);
     readnode(store, lo, other, whereami);
     readnode(store, lo + last, moving, whereami);
     writenode(store, lo + last, other);

@@ -68,6 +68,11 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
         }
       }
       cutter.startline(true);
+    } else if (control != nullptr && cancelrequested(*control)) {
+      // A line longer than a piece (or without an end) is no reason to wait.
+      const int64_t logged = lines - lines % 1000;
+      if (log.resultsopen && (logged == 0 || logged % 5000 != 0)) log.results.endline();
+      throw RunCancelled();
     }
     cutter.add(piece.text, counting);
     if (piece.ends) cutter.endline(counting);

@@ -33,7 +33,8 @@ bool getword(const CharTable& chartable, bool ignoreangle, std::string_view line
 // one to counters.uniquewords and counters.othertypes. A file that starts with
 // the Word Perfect mark (0xFF, then "W" or "w") is logged and skipped.
 // With control, checks control->cancel every 1000 lines (checkcancel), where
-// the line counter is logged.
+// the line counter is logged, and at every piece of a line longer than the
+// reader holds.
 // Requires: the results file open, the store reset. Throws FileError, and
 // RunCancelled.
 void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const CharTable& chartable,

@@ -140,6 +140,19 @@ TEST_F(ScanFile, ACancelIsSeenEveryThousandLines) {
   EXPECT_EQ(results(), crlf({" Processing file: t.txt", "", " 0001000, "}));
 }
 
+TEST_F(ScanFile, ACancelIsSeenWithinALineLongerThanTheReaderHolds) {
+  std::string line;
+  while (line.size() < 3 * kMaxLineBytes) line += "word ";
+  dir.write("t.txt", line);
+  RunControl control;
+  control.cancel = true;
+  EXPECT_THROW(scanfile(log, store, counters, chartable, false, 1, "t.txt", &control),
+               RunCancelled);
+  EXPECT_GT(counters.totaltokens, 0);
+  EXPECT_LT(counters.totaltokens, static_cast<int64_t>(line.size() / 5));
+  EXPECT_EQ(results(), crlf({" Processing file: t.txt", "", ""}));
+}
+
 TEST_F(ScanFile, WordPerfectFilesAreSkippedByTheirFirstTwoBytes) {
   const struct {
     const char* bytes;
