@@ -305,7 +305,8 @@ void quicksort(NodeStore& store, int32_t lo, int32_t hi, const SortOrder& order,
 int64_t sortbudget(int32_t count) {
   const double n = count > 1 ? count : 1;
   const double budget = 8.0 * n * std::log2(n);
-  return budget > 1e7 ? static_cast<int64_t>(budget) : int64_t{10000000};
+  const double floor = count <= kMaxSortKeys ? 1e9 : 1e7;
+  return static_cast<int64_t>(budget > floor ? budget : floor);
 }
 
 void sortnodes(NodeStore& store, int32_t lo, int32_t hi, SortKey key, int32_t filecount,

@@ -56,9 +56,12 @@ struct SortOrder {
 constexpr int64_t kNoReadBudget = INT64_MAX;
 
 // The record reads a quicksort of count records may make before it finishes
-// what is left with sortbykeys: 8 * count * log2(count), at least 10 million.
-// Quicksorts of real texts read about 1.7 * count * log2(count) records;
-// records already in key order make the quicksort read count * count / 2.
+// what is left with sortbykeys: 8 * count * log2(count), and at least a
+// billion when the keys fit beside the records (count <= kMaxSortKeys: a few
+// seconds of reads at most). Quicksorts of real texts read about
+// 1.7 * count * log2(count) records; records already in key order make the
+// quicksort read about count * count / 4, so every input of up to 60,000
+// such records is still sorted by the quicksort alone, transfers included.
 [[nodiscard]] int64_t sortbudget(int32_t count);
 
 // Sorts node numbers lo..hi in place: quicksort(lo, hi) with the comparator
