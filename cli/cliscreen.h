@@ -28,6 +28,8 @@ class CliScreen final : public Screen {
   bool quiet = false;
   Answer answer = Answer::kAsk;
   bool wait = false;  // a busy folder is waited for (--wait)
+  TextEncoding encoding = TextEncoding::kAuto;  // --encoding
+  bool utf8output = false;                      // --output-encoding utf-8
   std::string resultslabel;
 
   void setbox(Box box, bool on) { boxes[static_cast<std::size_t>(box)] = on; }
@@ -41,6 +43,8 @@ class CliScreen final : public Screen {
   std::string fileline(int i) const override { return files[static_cast<std::size_t>(i)]; }
   void deletefileline(int i) override { files.erase(files.begin() + i); }
   bool checked(Box box) const override { return boxes[static_cast<std::size_t>(box)]; }
+  TextEncoding textencoding() const override { return encoding; }
+  bool utf8results() const override { return utf8output; }
   void setresultslabel(const std::string& text) override { resultslabel = text; }
   int progresslinecount() const override { return static_cast<int>(progress_.size()); }
   std::string progressline(int i) const override { return progress_[static_cast<std::size_t>(i)]; }

@@ -10,13 +10,14 @@
 namespace tavix {
 namespace {
 
-enum Id : std::size_t { kFrom, kTo };
+enum Id : std::size_t { kFrom, kTo, kEncoding };
 
 ToolCommand headwords() {
   const HeadwordSettings start;
   std::vector<Option> options = {
       {"from", 0, "NAME", "source list NAME.txt (default " + start.from + ")"},
       {"to", 0, "NAME", "file NAME.txt the headwords are appended to (default " + start.to + ")"},
+      encodingoption(),
       {"wait", 0, nullptr, waithelp()},
       directoryoption(),
       helpoption(),
@@ -34,7 +35,8 @@ int headwordscommand(const std::vector<std::string>& args, std::ostream& out, st
   HeadwordSettings settings;
   return runtoolcommand(
       headwords(), args,
-      [&settings](std::size_t id, const std::string& value, const std::string&) {
+      [&settings](std::size_t id, const std::string& value, const std::string& as) {
+        if (id == kEncoding) return takeencoding(value, as, settings.encoding);
         (id == kFrom ? settings.from : settings.to) = value;
         return std::string();
       },

@@ -21,6 +21,7 @@ enum Id : std::size_t {
   kHeadwordsOnly,
   kFamilyTotals,
   kNoAppend,
+  kEncoding,
 };
 
 // The comparison each of kGreater, kEqual, kLess stands for (the dialog's
@@ -44,6 +45,7 @@ ToolCommand movecopy() {
       {"headwords-only", 0, nullptr, "write the headword lines only; the source stays as it is"},
       {"family-totals", 0, nullptr, "test the sum of a family's counts instead of each word"},
       {"no-append", 0, nullptr, "replace the target instead of appending to it"},
+      encodingoption(),
       {"wait", 0, nullptr, waithelp()},
       directoryoption(),
       helpoption(),
@@ -95,6 +97,8 @@ int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std
           case kNoAppend:
             settings.appendtofile = false;
             break;
+          case kEncoding:
+            return takeencoding(value, as, settings.encoding);
         }
         return std::string();
       },

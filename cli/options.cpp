@@ -40,6 +40,17 @@ std::size_t prefixmatches(const std::vector<Option>& table, const std::string& a
 
 }  // namespace
 
+Option encodingoption() {
+  return {"encoding", 0, "ENC", "read texts and lists as auto|windows-1252|utf-8 (default auto)"};
+}
+
+std::string takeencoding(const std::string& value, const std::string& as,
+                         TextEncoding& encoding) {
+  if (findencoding(value, encoding)) return {};
+  return "invalid encoding '" + value + "' for option '" + as +
+         "' (one of auto, windows-1252, utf-8)";
+}
+
 Option directoryoption() {
   return {"directory", 'C', "DIR", "work in DIR instead of the current directory"};
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/textcodec.h"
+
 namespace tavix {
 
 // One option: "--name" (or a unique start of it), "-x" when it has a letter,
@@ -17,6 +19,13 @@ struct Option {
   const char* valuename = nullptr;  // "NAME" when it takes a value; null for a flag
   std::string help;                 // its line of --help; empty when another line names it
 };
+
+// --encoding ENCODING: how texts and lists are read.
+[[nodiscard]] Option encodingoption();
+// Takes the value of --encoding (as: the option as given) into encoding;
+// returns the usage error message, or "".
+[[nodiscard]] std::string takeencoding(const std::string& value, const std::string& as,
+                                       TextEncoding& encoding);
 
 // Every command's option -C, --directory DIR, before -h, --help.
 [[nodiscard]] Option directoryoption();

@@ -73,6 +73,8 @@ struct ProfileOptions {
   std::string stoplist;  // empty: no stop list
   bool stoplistgiven = false;
   bool ignoreangle = false;
+  TextEncoding encoding = TextEncoding::kAuto;
+  bool utf8results = false;
   bool update = false;
   bool zero = false;
   bool mark = false;
@@ -112,6 +114,8 @@ enum Id : std::size_t {
   kBatch,
   kStopList,
   kIgnoreAngle,
+  kEncoding,
+  kOutputEncoding,
   kUpdate,
   kZero,
   kMark,
@@ -139,6 +143,9 @@ std::vector<Option> profileoptions() {
       {"batch", 0, nullptr, "every FILE a run of its own, results in FILE_tavix.txt"},
       {"stop-list", 0, "FILE", "leave the words of FILE out of the profile"},
       {"ignore-angle", 0, nullptr, "skip text between '<' and '>'"},
+      encodingoption(),
+      {"output-encoding", 0, "ENC", "write the results file as windows-1252|utf-8 (default "
+                                    "windows-1252)"},
       {"update", 0, nullptr, "add the counts of the run to the base lists"},
       {"zero", 0, nullptr, "with --update: write the counts of the run alone"},
       {"mark", 0, nullptr, "write a marked copy FILE.mrk of every text"},
@@ -179,6 +186,17 @@ std::string takeoption(std::size_t id, const std::string& value, const std::stri
     case kDirectory:
       opts.directories.push_back(value);
       break;
+    case kEncoding:
+      return takeencoding(value, as, opts.encoding);
+    case kOutputEncoding: {
+      TextEncoding output = TextEncoding::kAuto;
+      if (!findencoding(value, output) || output == TextEncoding::kAuto) {
+        return "invalid encoding '" + value + "' for option '" + as +
+               "' (one of windows-1252, utf-8)";
+      }
+      opts.utf8results = output == TextEncoding::kUtf8;
+      break;
+    }
     case kNoList1:
       opts.list1 = false;
       break;
@@ -274,6 +292,8 @@ void setboxes(const ProfileOptions& opts, CliScreen& screen) {
   screen.setbox(Box::Zero_base, opts.zero);
   screen.setbox(Box::Mark_Texts, opts.mark);
   screen.setbox(Box::Overwrite, opts.overwrite);
+  screen.encoding = opts.encoding;
+  screen.utf8output = opts.utf8results;
   screen.quiet = opts.quiet;
   screen.wait = opts.wait;
   screen.answer = opts.yes ? Answer::kYes : (opts.no ? Answer::kNo : Answer::kAsk);

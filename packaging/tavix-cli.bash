@@ -1,6 +1,7 @@
 # bash completion for tavix-cli                                -*- shell-script -*-
 #
-# Completes the commands, each command's options, the values of --sort, the
+# Completes the commands, each command's options, the values of --sort,
+# --encoding and --output-encoding, the
 # list names of --from and --to (the .txt files of the command's folder,
 # without ".txt"), folders after -C and --directory, the backups restore
 # takes, and file names. Names
@@ -89,9 +90,16 @@ _tavix_cli() {
         --sort)
           COMPREPLY=($(compgen -W 'alpha freq range none' -- "$cur"))
           return ;;
+        --encoding)
+          COMPREPLY=($(compgen -W 'auto windows-1252 utf-8' -- "$cur"))
+          return ;;
+        --output-encoding)
+          COMPREPLY=($(compgen -W 'windows-1252 utf-8' -- "$cur"))
+          return ;;
       esac
       options='-o --results -n --lists --no-list1 --no-list2 --no-list3 --no-forms
-        --no-numbers --no-others --sort --batch --stop-list --ignore-angle --update --zero
+        --no-numbers --no-others --sort --batch --stop-list --ignore-angle --encoding
+        --output-encoding --update --zero
         --mark --overwrite -y --yes --no -q --quiet --wait -C --directory -h --help'
       # After "--" every word is a file.
       local i
@@ -119,12 +127,15 @@ _tavix_cli() {
           return ;;
         --limit)
           return ;;
+        --encoding)
+          COMPREPLY=($(compgen -W 'auto windows-1252 utf-8' -- "$cur"))
+          return ;;
       esac
       if [[ $command == move-copy ]]; then
         options='--from --to --greater --equal --less --limit --copy --headwords-only
-          --family-totals --no-append --wait -C --directory -h --help'
+          --family-totals --no-append --encoding --wait -C --directory -h --help'
       else
-        options='--from --to --wait -C --directory -h --help'
+        options='--from --to --encoding --wait -C --directory -h --help'
       fi
       ;;
     restore)

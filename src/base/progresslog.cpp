@@ -25,4 +25,16 @@ void logline(ProgressLog& log, std::string_view prefix, std::string_view text, i
   }
 }
 
+void logreadas(ProgressLog& log, bool utf8) {
+  if (utf8) logline(log, "", " Read as UTF-8", 0);
+}
+
+void loginvalid(ProgressLog& log, const std::string& name, int64_t line) {
+  if (line == 0) return;
+  logline(log, "WARNING",
+          "File " + name + ": invalid UTF-8 at line " + std::to_string(line) +
+              " (and maybe further on), read as word separators",
+          0);
+}
+
 }  // namespace tavix

@@ -4,6 +4,7 @@
 #define TAVIX_BASE_PROGRESSLOG_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/screen.h"
@@ -32,6 +33,12 @@ struct ProgressLog {
 // text; the results file gets prefix + " " + text without a line end.
 // Other negative counts act as 0.
 void logline(ProgressLog& log, std::string_view prefix, std::string_view text, int32_t count);
+
+// Logs " Read as UTF-8" for a file read as UTF-8 (nothing else).
+void logreadas(ProgressLog& log, bool utf8);
+// Logs the first invalid UTF-8 sequence of the file name, at line (nothing
+// for 0).
+void loginvalid(ProgressLog& log, const std::string& name, int64_t line);
 
 }  // namespace tavix
 

@@ -19,6 +19,8 @@ void copyboxes(const Screen& screen, RunSettings& settings) {
   settings.Mark_Texts = screen.checked(Box::Mark_Texts);
   settings.Overwrite = screen.checked(Box::Overwrite);
   settings.Ignore_Angle = screen.checked(Box::Ignore_Angle);
+  settings.textencoding = screen.textencoding();
+  settings.utf8results = screen.utf8results();
 }
 
 }  // namespace tavix

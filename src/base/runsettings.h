@@ -35,6 +35,9 @@ struct RunSettings {
   bool Mark_Texts = false;       // marked copies of the texts
   bool Overwrite = false;        // marked copies replaced without asking
   bool Ignore_Angle = false;     // text between "<" and ">" is skipped
+  // Text encoding: how texts, base lists, the stop list and tavix.txt are read.
+  TextEncoding textencoding = TextEncoding::kAuto;
+  bool utf8results = false;  // Write results as UTF-8: the results file in UTF-8
 
   // Whether any of lists 1-3 is on; with none on no list at all is read.
   [[nodiscard]] bool baselistson() const { return Basewrd1_on || Basewrd2_on || Basewrd3_on; }

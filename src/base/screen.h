@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/textcodec.h"
+
 namespace tavix {
 
 // The option boxes of the main window, by control name.
@@ -39,6 +41,11 @@ class Screen {
 
   // The checked state of an option box.
   virtual bool checked(Box box) const = 0;
+
+  // The "Text encoding" drop-down: how the texts and lists are read.
+  virtual TextEncoding textencoding() const { return TextEncoding::kAuto; }
+  // The box "Write results as UTF-8".
+  virtual bool utf8results() const { return false; }
 
   // The label under "File to save results in" (Label4).
   virtual void setresultslabel(const std::string& text) = 0;

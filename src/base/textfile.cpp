@@ -27,10 +27,22 @@ void TextReader::open(const std::string& name) {
   attach(openfile(name, O_RDONLY, "open"), name);
 }
 
+void TextReader::open(const std::string& name, TextEncoding encoding) {
+  open(name);
+  if (encoding == TextEncoding::kAuto) {
+    utf8_ = checkencoding(fd_, name_).utf8();
+  } else {
+    utf8_ = encoding == TextEncoding::kUtf8;
+  }
+}
+
 void TextReader::attach(int fd, const std::string& name) {
   if (fd_ >= 0) ::close(fd_);
   name_ = name;
   fd_ = fd;
+  utf8_ = false;
+  decoder_.reset();
+  rawpos_ = rawlen_ = 0;
   if (!buf_) {
     buf_.reset(new char[kReadBytes]);
     size_ = kReadBytes;
@@ -42,7 +54,18 @@ void TextReader::attach(int fd, const std::string& name) {
 }
 
 std::size_t TextReader::fetch(char* dest, std::size_t room) {
-  return readsome(fd_, dest, room, name_);
+  if (!utf8_) return readsome(fd_, dest, room, name_);
+  if (!raw_) raw_.reset(new char[kReadBytes]);
+  std::size_t written = 0;
+  while (written == 0 && room > 0) {
+    if (rawpos_ == rawlen_) {
+      rawpos_ = 0;
+      rawlen_ = readsome(fd_, raw_.get(), kReadBytes, name_);
+      if (rawlen_ == 0) return decoder_.finish(dest);
+    }
+    rawpos_ += decoder_.decode(raw_.get() + rawpos_, rawlen_ - rawpos_, dest, room, written);
+  }
+  return written;
 }
 
 bool TextReader::fill() {
@@ -138,6 +161,8 @@ bool TextReader::readline(std::string& line) {
 void TextReader::rewind() {
   if (fd_ < 0) return;
   seekstart(fd_, name_);
+  decoder_.reset();
+  rawpos_ = rawlen_ = 0;
   pos_ = len_ = scanned_ = 0;
   linestart_ = true;
   eof_ = false;
@@ -173,6 +198,7 @@ void TextWriter::attach(int fd, const std::string& name) {
   abandon();
   name_ = name;
   fd_ = fd;
+  utf8_ = false;
   buf_.clear();
   buf_.reserve(kBufferSize);
 }
@@ -182,7 +208,20 @@ void TextWriter::write(std::string_view text) {
     errno = EBADF;
     throwfileerror("write", name_);
   }
-  buf_.append(text.data(), text.size());
+  if (utf8_) {
+    append1252asutf8(buf_, text);
+  } else {
+    buf_.append(text.data(), text.size());
+  }
+  if (buf_.size() >= kBufferSize) flush();
+}
+
+void TextWriter::writeraw(std::string_view bytes) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    throwfileerror("write", name_);
+  }
+  buf_.append(bytes.data(), bytes.size());
   if (buf_.size() >= kBufferSize) flush();
 }
 
@@ -242,6 +281,60 @@ std::vector<std::string> readalllines(const std::string& name) {
     lines.push_back(line);
   }
   reader.close();
+  return lines;
+}
+
+TextLines readtextlines(const std::string& name, TextEncoding encoding) {
+  TextLines text;
+  TextReader reader(name);
+  text.utf8 = encoding == TextEncoding::kUtf8 ||
+              (encoding == TextEncoding::kAuto && reader.isopen() &&
+               checkencoding(reader.descriptor(), name).utf8());
+  std::string line;
+  while (reader.readline(line)) {
+    if (reader.cut()) {
+      throw FileError("read", name,
+                      "line " + std::to_string(text.lines.size() + 1) + " is longer than " +
+                          std::to_string(kMaxLineBytes) + " bytes");
+    }
+    if (text.utf8) {
+      std::string_view bytes = line;
+      if (text.lines.empty() && bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+        text.bom = true;
+        bytes.remove_prefix(kUtf8Bom.size());
+      }
+      bool invalid = false;
+      text.lines.push_back(utf8to1252(bytes, &invalid, false));
+      if (invalid && text.invalidline == 0) {
+        text.invalidline = static_cast<int64_t>(text.lines.size());
+      }
+      text.raw.emplace_back(bytes);
+    } else {
+      text.lines.push_back(line);
+    }
+  }
+  reader.close();
+  return text;
+}
+
+std::vector<std::string> encodelines(const TextLines& in, std::vector<std::string> lines,
+                                     const std::vector<std::size_t>& origin) {
+  if (!in.utf8) return lines;
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t from = origin.empty() ? i : origin[i];
+    bytes.clear();
+    if (from < in.lines.size() && in.lines[from] == lines[i]) {
+      bytes = in.raw[from];
+    } else {
+      append1252asutf8(bytes, lines[i]);
+    }
+    lines[i].swap(bytes);
+  }
+  if (in.bom) {
+    if (lines.empty()) lines.emplace_back();
+    lines[0].insert(0, kUtf8Bom);
+  }
   return lines;
 }
 

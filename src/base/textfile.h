@@ -4,6 +4,10 @@
 // a Ctrl-Z (code 26) at the start of a line ends the file; lines are of any
 // length. Writing: every line ends with CR LF.
 //
+// A file may be UTF-8 (see textcodec.h): a reader opened with an encoding
+// decodes it to Windows-1252 as it reads, a writer set to UTF-8 encodes
+// what it is given.
+//
 // Both classes hold one descriptor and their own buffer; every failure throws
 // FileError at once.
 #ifndef TAVIX_BASE_TEXTFILE_H_
@@ -14,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/textcodec.h"
 
 namespace tavix {
 
@@ -41,9 +47,22 @@ class TextReader final {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
+  // Opens name as Windows-1252: its bytes as they are.
   void open(const std::string& name);
+  // Opens name in encoding; auto reads a file as UTF-8 when it starts with
+  // the byte-order mark or is well-formed UTF-8 with a character of more
+  // than one byte (a pass over the whole file, in bounded memory, tells),
+  // else as Windows-1252.
+  void open(const std::string& name, TextEncoding encoding);
   // Takes over fd, a descriptor open for reading on name, at its position.
   void attach(int fd, const std::string& name);
+  // Whether the file is read as UTF-8 (decoded to 1252 as it is read).
+  bool utf8() const { return utf8_; }
+  // Whether the file read as UTF-8 began with the byte-order mark (known
+  // once the reader is past its first bytes).
+  bool hadbom() const { return decoder_.hadbom(); }
+  // The line of the first invalid UTF-8 sequence read so far; 0 for none.
+  int64_t invalidline() const { return decoder_.firstinvalidline(); }
   // The next piece of text. A line of up to kMaxLineBytes comes in one
   // piece; a longer one in pieces of at most that size, so the reader never
   // holds more than kMaxLineBytes of it. Returns false at the end of the file
@@ -61,6 +80,7 @@ class TextReader final {
   void close();
   bool isopen() const { return fd_ >= 0; }
   const std::string& name() const { return name_; }
+  int descriptor() const { return fd_; }
 
  private:
   // Reads more text behind the bytes held (making room first); false at the
@@ -73,6 +93,11 @@ class TextReader final {
 
   int fd_ = -1;
   std::string name_;
+  bool utf8_ = false;
+  Utf8Decoder decoder_;
+  std::unique_ptr<char[]> raw_;  // bytes of a UTF-8 file not yet decoded
+  std::size_t rawpos_ = 0;
+  std::size_t rawlen_ = 0;
   std::unique_ptr<char[]> buf_;
   std::size_t size_ = 0;     // bytes of buf_
   std::size_t pos_ = 0;      // the next byte not handed out
@@ -99,8 +124,13 @@ class TextWriter final {
   void open(const std::string& name, Mode mode = Mode::kCreate);
   // Takes over fd, a descriptor open for writing on name.
   void attach(int fd, const std::string& name);
-  // Writes text without a line end.
+  // From now on writes text as UTF-8 (utf8 true) or as it is.
+  void setutf8(bool utf8) { utf8_ = utf8; }
+  bool utf8() const { return utf8_; }
+  // Writes text without a line end (as UTF-8 when set so).
   void write(std::string_view text);
+  // Writes bytes as they are, whatever the encoding.
+  void writeraw(std::string_view bytes);
   // Writes text and CR LF.
   void writeline(std::string_view text) {
     write(text);
@@ -122,12 +152,36 @@ class TextWriter final {
   int fd_ = -1;
   std::string name_;
   std::string buf_;
+  bool utf8_ = false;
 };
 
 // Reads every line of a file. Throws FileError on a failing read, and on a
 // line longer than kMaxLineBytes ("read", name, "line N is longer than ...
 // bytes"), which no list can hold and which a rewrite would cut.
 std::vector<std::string> readalllines(const std::string& name);
+
+// The lines of a list file read in an encoding, with what a rewrite needs to
+// keep that encoding: each line's bytes as they are in the file, so that a
+// line the rewrite leaves alone keeps every character, also one that
+// Windows-1252 lacks.
+struct TextLines {
+  std::vector<std::string> lines;  // the lines decoded to Windows-1252
+  std::vector<std::string> raw;    // read as UTF-8: the bytes of every line (no mark)
+  bool utf8 = false;               // read as UTF-8
+  bool bom = false;                // ... and began with the byte-order mark
+  int64_t invalidline = 0;         // the line of the first invalid sequence; 0 for none
+};
+
+// Reads every line of name as readalllines does, in encoding.
+TextLines readtextlines(const std::string& name, TextEncoding encoding);
+
+// The bytes of lines, a rewrite of the list in: as they are when in was read
+// as Windows-1252; else in UTF-8, line i as the file had it where
+// lines[origin[i]] is still in.lines[origin[i]] (origin empty: line i came
+// from line i; an origin past in's lines: a new line), the byte-order mark
+// before the first line when the file had one.
+std::vector<std::string> encodelines(const TextLines& in, std::vector<std::string> lines,
+                                     const std::vector<std::size_t>& origin = {});
 
 // Replaces the file name by lines, each followed by CR LF, then
 // extraemptylines empty lines, in one step: name is the old or the new

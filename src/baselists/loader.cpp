@@ -118,9 +118,12 @@ void loadbaselists(ProgressLog& log, NodeStore& store, RunCounters& counters,
   for (int32_t i = 1; i <= last; ++i) {
     if (!baselistselected(settings, i)) continue;
     logline(log, "", " Reading: " + settings.progdir + listfilename(i), 0);
-    const std::vector<std::string> lines = readalllines(baselistname(settings.progdir, i));
+    const std::string name = baselistname(settings.progdir, i);
+    const TextLines text = readtextlines(name, settings.textencoding);
+    logreadas(log, text.utf8);
+    loginvalid(log, settings.progdir + listfilename(i), text.invalidline);
     loadbaselist(log, store, counters, chartable, settings.UseStopList ? &stoplist : nullptr, i,
-                 lines);
+                 text.lines);
   }
 }
 

@@ -64,9 +64,12 @@ void updatebaselists(ProgressLog& log, NodeStore& store, const CharTable& charta
     logline(log, "", " Updating: " + shown, 0);
     const std::string list = baselistname(settings.progdir, i);
     try {
-      const std::vector<std::string> newlines =
-          updatebaselist(log, store, chartable, settings.Zero_base, readalllines(list));
-      lists.stagelines(list, newlines, 0, updatetempname(i));
+      const TextLines text = readtextlines(list, settings.textencoding);
+      // The list keeps its encoding; a line the update leaves alone keeps its bytes.
+      lists.stagelines(list,
+                       encodelines(text, updatebaselist(log, store, chartable,
+                                                        settings.Zero_base, text.lines)),
+                       0, updatetempname(i));
     } catch (const FileError& error) {
       logline(log, "ERROR", "Couldn't update " + shown + ": " + error.what(), 0);
       throw;

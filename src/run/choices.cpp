@@ -27,7 +27,9 @@ bool choosestoplist(RunState& rs, const std::string& name) {
     if (!rs.screen().message("File " + name + " does not exist")) return false;
   }
   discardstoplist(rs.stoplist);
-  loadstoplist(rs.stoplist, name);
+  const ReadAs readas = loadstoplist(rs.stoplist, name, rs.screen().textencoding());
+  if (readas.utf8) logline(rs.log, "", "Stop list " + name + " read as UTF-8", 0);
+  loginvalid(rs.log, name, readas.invalidline);
   return true;
 }
 

@@ -99,7 +99,7 @@ void Process_filesClick(RunState& rs) {
       checkcancel(rs.control);
       if (!openresults(rs)) break;
       scanfile(rs.log, rs.store, rs.counters, rs.chartable, rs.settings.Ignore_Angle,
-               batch ? 1 : rs.filecount, name, &rs.control);
+               batch ? 1 : rs.filecount, name, &rs.control, rs.settings.textencoding);
       progress.filesdone = rs.filecount;
       progress.file.clear();
       if (batch) {
@@ -152,7 +152,7 @@ void initrun(RunState& rs) {
 
   storereset(rs.store);
   rs.counters = RunCounters{};
-  rs.chartable = loadchartable(progdir);
+  rs.chartable = loadchartable(progdir, rs.settings.textencoding);
 }
 
 void cleanuprun(RunState& rs) {
@@ -221,6 +221,7 @@ bool openresults(RunState& rs) {
   }
   if (!rs.log.resultsopen) {
     rs.log.results.open(rs.resultsname);
+    rs.log.results.setutf8(rs.settings.utf8results);
     rs.log.resultsopen = true;
   }
   return true;

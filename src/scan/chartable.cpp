@@ -27,11 +27,12 @@ CharTable defaultchartable() {
   return t;
 }
 
-CharTable loadchartable(const std::string& progdir) {
+CharTable loadchartable(const std::string& progdir, TextEncoding encoding) {
   const std::string name = resolvename(progdir, kCharTableName);
   if (!fileexists(name)) return defaultchartable();
   CharTable table{};
-  TextReader reader(name);
+  TextReader reader;
+  reader.open(name, encoding);
   std::string line;
   while (reader.readline(line)) {
     // A line longer than the reader holds is passed over: a rule is a

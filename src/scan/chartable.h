@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "base/textcodec.h"
+
 namespace tavix {
 
 // The class of every byte: [c] for codes 1..255; [0] unused (0).
@@ -23,7 +25,8 @@ using CharTable = std::array<unsigned char, 256>;
 // rules; the low 8 bits are stored. A class of 2 or more given to a code below
 // 65 is stored as 1 (no tree exists for such a first character). A NUL class
 // character is ignored. Throws FileError when the file cannot be read.
-[[nodiscard]] CharTable loadchartable(const std::string& progdir);
+[[nodiscard]] CharTable loadchartable(const std::string& progdir,
+                                     TextEncoding encoding = TextEncoding::kAuto);
 
 }  // namespace tavix
 

@@ -41,15 +41,17 @@ struct Counting {
 
 void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const CharTable& chartable,
               bool ignoreangle, int32_t file, const std::string& name,
-              const RunControl* control) {
+              const RunControl* control, TextEncoding encoding) {
   if (iswordperfect(name)) {
     logline(log, "ERROR ", "File " + name + " is a Word Perfect File, skipping!", 0);
     logline(log, " ", " ", 0);
     return;
   }
 
-  TextReader reader(name);
-  logline(log, "", "Processing file: " + name, 1);
+  TextReader reader;
+  reader.open(name, encoding);
+  logline(log, "", "Processing file: " + name, reader.utf8() ? 0 : 1);
+  if (reader.utf8()) logline(log, "", " Read as UTF-8", 1);
   int64_t lines = 0;
   Counting counting{store, counters, file};
   LineWords cutter(chartable, ignoreangle);
@@ -79,6 +81,7 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
   }
   // Completes the file line that the counters left open.
   if (log.resultsopen) log.results.endline();
+  loginvalid(log, name, reader.invalidline());
   std::string text = " Number of lines: ";
   appendint(text, lines);
   logline(log, "", text, 0);

@@ -8,21 +8,24 @@
 
 namespace tavix {
 
-void loadstoplist(StopList& stoplist, const std::string& name) {
+ReadAs loadstoplist(StopList& stoplist, const std::string& name, TextEncoding encoding) {
   stoplist.words.clear();
   stoplist.loaded = true;
   std::vector<std::string> words;
-  TextReader reader(name);
+  TextReader reader;
+  reader.open(name, encoding);
   std::string line;
   while (reader.readline(line)) {
     if (line.size() > kMaxWordLength) line.resize(kMaxWordLength);
     uppercase(line);
     words.push_back(line);
   }
+  const ReadAs readas{reader.utf8(), reader.invalidline()};
   reader.close();
   std::sort(words.begin(), words.end());
   words.erase(std::unique(words.begin(), words.end()), words.end());
   stoplist.words = std::move(words);
+  return readas;
 }
 
 void discardstoplist(StopList& stoplist) {

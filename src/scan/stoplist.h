@@ -2,11 +2,13 @@
 #ifndef TAVIX_SCAN_STOPLIST_H_
 #define TAVIX_SCAN_STOPLIST_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/runcounters.h"
+#include "base/textcodec.h"
 #include "store/nodestore.h"
 
 namespace tavix {
@@ -20,7 +22,14 @@ struct StopList {
 // Reads name into a new, empty list: the first 30 characters of every line,
 // upper-cased, nothing trimmed; kept sorted, each text once. The list is
 // held (loaded) even when reading fails. Throws FileError.
-void loadstoplist(StopList& stoplist, const std::string& name);
+// Returns how the file was read: whether as UTF-8, and the line of its first
+// invalid sequence.
+struct ReadAs {
+  bool utf8 = false;
+  int64_t invalidline = 0;
+};
+ReadAs loadstoplist(StopList& stoplist, const std::string& name,
+                    TextEncoding encoding = TextEncoding::kAuto);
 
 // Drops the stop list.
 void discardstoplist(StopList& stoplist);

@@ -35,11 +35,14 @@ bool getword(const CharTable& chartable, bool ignoreangle, std::string_view line
 // With control, checks control->cancel every 1000 lines (checkcancel), where
 // the line counter is logged, and at every piece of a line longer than the
 // reader holds.
+// The file is read in encoding; one read as UTF-8 is logged as such, and so
+// is its first invalid sequence, if any.
 // Requires: the results file open, the store reset. Throws FileError, and
 // RunCancelled.
 void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const CharTable& chartable,
               bool ignoreangle, int32_t file, const std::string& name,
-              const RunControl* control = nullptr);
+              const RunControl* control = nullptr,
+              TextEncoding encoding = TextEncoding::kAuto);
 
 }  // namespace tavix
 

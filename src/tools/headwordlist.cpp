@@ -40,21 +40,21 @@ bool makeheadwordlist(ProgressLog& log, const std::string& progdir,
   locktoolfolder(lock, log, progdir);
   ToolFiles files;
   if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
-  TextReader source(files.sourcefile);
+  const TextLines sourcetext = readtextlines(files.sourcefile, settings.encoding);
+  logsourceencoding(log, files, sourcetext);
   std::vector<std::string> words;
-  std::string line;
   std::string word;
-  while (source.readline(line)) {
-    if (line.size() > kLineLimit) line.resize(kLineLimit);
+  for (std::string_view line : sourcetext.lines) {
+    if (line.size() > kLineLimit) line = line.substr(0, kLineLimit);
     if (line.empty() || line[0] == '#') continue;
     if (parsewordline(line, word) || word.empty()) continue;
     words.push_back(word);
   }
-  source.close();
   const auto written = static_cast<int64_t>(words.size());
 
   FileCommit commit(progdir);
   commit.stage(files.targetfile, [&](TextWriter& out) {
+    settargetencoding(out, files.targetfile, true, settings.encoding, sourcetext);
     copyforappend(out, files.targetfile);
     for (const std::string& w : words) out.writeline(w);
   });

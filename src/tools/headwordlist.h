@@ -14,6 +14,7 @@ namespace tavix {
 struct HeadwordSettings {
   std::string from = "basewrd1";   // FileCopyFrom: source name without ".txt"
   std::string to = "headwords";    // FileCopyTo: target name without ".txt"
+  TextEncoding encoding = TextEncoding::kAuto;  // how the lists are read
 };
 
 // Reads one source line the simple way: a line starting with tab, space or

@@ -26,16 +26,23 @@ void appendentry(std::string& block, const std::string& word, int32_t count) {
 // Takes the lines of a moved family, [start, end), out of lines; empty lines
 // and lines starting with "#" stay in their place. Returns the index after
 // the lines that stayed.
-std::size_t removefamily(std::vector<std::string>& lines, std::size_t start, std::size_t end) {
+// origin holds the file's line number of each line and follows.
+std::size_t removefamily(std::vector<std::string>& lines, std::vector<std::size_t>& origin,
+                         std::size_t start, std::size_t end) {
   std::size_t kept = start;
   for (std::size_t i = start; i < end; ++i) {
     if (lines[i].empty() || lines[i][0] == '#') {
-      if (kept != i) lines[kept] = std::move(lines[i]);
+      if (kept != i) {
+        lines[kept] = std::move(lines[i]);
+        origin[kept] = origin[i];
+      }
       ++kept;
     }
   }
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(kept),
               lines.begin() + static_cast<std::ptrdiff_t>(end));
+  origin.erase(origin.begin() + static_cast<std::ptrdiff_t>(kept),
+               origin.begin() + static_cast<std::ptrdiff_t>(end));
   return kept;
 }
 
@@ -47,7 +54,7 @@ std::size_t removefamily(std::vector<std::string>& lines, std::size_t start, std
 // out moves no more than the one line read past it.
 class SourceLines {
  public:
-  explicit SourceLines(std::vector<std::string> file) : file_(std::move(file)) {}
+  explicit SourceLines(const std::vector<std::string>& file) : file_(file) {}
 
   // The next headword from position on, as readheadword gives it over the
   // whole list; false when the lines run out.
@@ -70,15 +77,17 @@ class SourceLines {
   }
 
   std::vector<std::string> lines;
+  std::vector<std::size_t> origin;  // the file's line number (from 0) of each of lines
 
  private:
   bool takeline() {
     if (next_ == file_.size()) return false;
-    lines.push_back(std::move(file_[next_++]));
+    origin.push_back(next_);
+    lines.push_back(file_[next_++]);
     return true;
   }
 
-  std::vector<std::string> file_;
+  const std::vector<std::string>& file_;
   std::size_t next_ = 0;
 };
 
@@ -122,7 +131,7 @@ Selection selectfamilies(ProgressLog& log, const CharTable& chartable, SourceLin
     selection.added.append(settings.headwrds_only
                                ? std::string_view(block).substr(0, headwordlength)
                                : std::string_view(block));
-    if (move) position = removefamily(source.lines, start, position);
+    if (move) position = removefamily(source.lines, source.origin, start, position);
   }
   return selection;
 }
@@ -171,24 +180,29 @@ bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string
                        const MoveCopySettings& settings) {
   FolderLock lock;
   locktoolfolder(lock, log, progdir);
-  chartable = loadchartable(progdir);
+  chartable = loadchartable(progdir, settings.encoding);
   ToolFiles files;
   if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
   const bool move = movesfamilies(settings);
 
   // Both files are worked out in memory, then replaced together.
-  SourceLines source(readalllines(files.sourcefile));
+  const TextLines sourcetext = readtextlines(files.sourcefile, settings.encoding);
+  logsourceencoding(log, files, sourcetext);
+  SourceLines source(sourcetext.lines);
   const Selection selection = selectfamilies(log, chartable, source, settings, move);
   const std::string& added = selection.added;
 
   FileCommit commit(progdir);
   commit.stage(files.targetfile, [&](TextWriter& out) {
+    settargetencoding(out, files.targetfile, settings.appendtofile, settings.encoding, sourcetext);
     if (settings.appendtofile) copyforappend(out, files.targetfile);
     out.write(added);
   });
   // A move rewrites the source, moved families or not, and ends it with one
-  // more empty line.
-  if (move) commit.stagelines(files.sourcefile, source.lines, 1);
+  // more empty line; it keeps its encoding, and every line left its bytes.
+  if (move) {
+    commit.stagelines(files.sourcefile, encodelines(sourcetext, source.lines, source.origin), 1);
+  }
   BackupSession backups("move-copy", progdir);
   commit.commit(&backups);
 
@@ -208,8 +222,9 @@ MoveCopyPlan planmovecopy(const std::string& progdir, const MoveCopySettings& se
   MoveCopyPlan plan;
   ToolFiles files;
   if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return plan;
-  const CharTable chartable = loadchartable(progdir);
-  SourceLines source(readalllines(files.sourcefile));
+  const CharTable chartable = loadchartable(progdir, settings.encoding);
+  const TextLines sourcetext = readtextlines(files.sourcefile, settings.encoding);
+  SourceLines source(sourcetext.lines);
   const Selection selection = selectfamilies(log, chartable, source, settings, false);
   plan.canrun = true;
   plan.families = selection.families;

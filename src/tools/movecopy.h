@@ -25,6 +25,7 @@ struct MoveCopySettings {
   bool headwrds_only = false;     // write headword lines only; source untouched
   bool usefamilytotal = false;    // test the family's sum instead of each word
   bool appendtofile = true;       // append to an existing target instead of replacing it
+  TextEncoding encoding = TextEncoding::kAuto;  // how the lists are read
 };
 
 // Whether count v passes the test against limit.

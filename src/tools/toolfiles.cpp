@@ -41,7 +41,7 @@ void copyforappend(TextWriter& out, const std::string& name) {
     for (;;) {
       const std::size_t got = readsome(fd, buf, sizeof buf, name);
       if (got == 0) break;
-      out.write(std::string_view(buf, got));
+      out.writeraw(std::string_view(buf, got));
       last = buf[got - 1];
     }
   } catch (...) {
@@ -50,6 +50,28 @@ void copyforappend(TextWriter& out, const std::string& name) {
   }
   closefile(fd, name);
   if (last != '\n') out.endline();
+}
+
+void logsourceencoding(ProgressLog& log, const ToolFiles& files, const TextLines& source) {
+  if (source.utf8) logline(log, "", files.sourcename + " read as UTF-8", 0);
+  loginvalid(log, files.sourcename, source.invalidline);
+}
+
+void settargetencoding(TextWriter& out, const std::string& name, bool append,
+                       TextEncoding encoding, const TextLines& source) {
+  if (append && fileexists(name)) {
+    bool utf8 = encoding == TextEncoding::kUtf8;
+    if (encoding == TextEncoding::kAuto) {
+      TextReader target(name);
+      const EncodingCheck check = checkencoding(target.descriptor(), name);
+      target.close();
+      utf8 = check.utf8() || (check.valid && source.utf8);
+    }
+    out.setutf8(utf8);
+    return;
+  }
+  out.setutf8(source.utf8);
+  if (source.bom) out.writeraw(kUtf8Bom);
 }
 
 }  // namespace tavix

@@ -39,6 +39,16 @@ void locktoolfolder(FolderLock& lock, ProgressLog& log, const std::string& progd
 // Throws FileError.
 void copyforappend(TextWriter& out, const std::string& name);
 
+// Sets out, the writer of the target list name, to the encoding the target
+// keeps: an existing target appended to keeps its own (one that is plain
+// ASCII, fit for both, takes the source's); a new or replaced target takes
+// the source's, byte-order mark included (written here).
+// Logs a source read as UTF-8 and its first invalid sequence.
+void logsourceencoding(ProgressLog& log, const ToolFiles& files, const TextLines& source);
+
+void settargetencoding(TextWriter& out, const std::string& name, bool append,
+                       TextEncoding encoding, const TextLines& source);
+
 }  // namespace tavix
 
 #endif  // TAVIX_TOOLS_TOOLFILES_H_

@@ -91,6 +91,9 @@ class CompletionTest(unittest.TestCase):
             (["move-copy", "--to", "=", "b"], ["basewrd4"]),
             (["headwords", "--to", "B"], ["BASEWRD1"]),
             (["move-copy", "--limit", ""], []),
+            (["profile", "--encoding", ""], ["auto", "utf-8", "windows-1252"]),
+            (["profile", "--output-encoding", "=", "u"], ["utf-8"]),
+            (["headwords", "--encoding", "w"], ["windows-1252"]),
             (["no-such-command", ""], []),
             # Folders after -C; names and files from the folder -C names.
             (["profile", "-C", ""], ["samples"]),
