@@ -50,6 +50,7 @@ void TMakeHeadWord::placecontrols() {
 
 void TMakeHeadWord::CopyOKClick() {
   tavix::HeadwordSettings settings;
+  settings.encoding = rs_.screen().textencoding();
   settings.from = tavix::localname(FileCopyFrom->text());
   settings.to = tavix::localname(FileCopyTo->text());
   try {

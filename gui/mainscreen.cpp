@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -258,6 +259,13 @@ void Tmain_screen::createcontrols() {
   Mark_Texts = box("Mark_Texts", tr("Mark Texts"), false);
   Overwrite = box("Overwrite", tr("Overwrite Marked Texts"), false);
   Ignore_Angle = box("Ignore_Angle", tr("Ignore '<>'"), false);
+  Text_encoding_label = label("Text_encoding_label", tr("Text encoding"));
+  Text_encoding = new QComboBox(central);
+  Text_encoding->setObjectName(QStringLiteral("Text_encoding"));
+  Text_encoding->addItems({tr("auto"), tr("Windows-1252"), tr("UTF-8")});
+  Text_encoding->setCurrentIndex(0);
+  Text_encoding_label->setBuddy(Text_encoding);
+  Utf8_results = box("Utf8_results", tr("Write results as UTF-8"), false);
 
   boxes_[boxindex(Box::Basewrd1_on)] = Basewrd1_on;
   boxes_[boxindex(Box::Basewrd2_on)] = Basewrd2_on;
@@ -396,7 +404,13 @@ void Tmain_screen::placecontrols() {
   zero->addSpacing(16);
   zero->addWidget(Zero_base);
   options->addLayout(zero, 1, 4);
-  options->setColumnStretch(6, 1);
+  // The encodings: how texts are read, how the results are written.
+  auto* encoding = new QHBoxLayout;
+  encoding->addWidget(Text_encoding_label);
+  encoding->addWidget(Text_encoding);
+  options->addLayout(encoding, 0, 6);
+  options->addWidget(Utf8_results, 1, 6);
+  options->setColumnStretch(7, 1);
   outer->addLayout(options);
 }
 
@@ -451,6 +465,16 @@ void Tmain_screen::deletefileline(int i) {
   towindow([this, i] { removefileline(i); });
 }
 
+tavix::TextEncoding Tmain_screen::textencoding() const {
+  if (onrunthread()) return runencoding_;
+  return static_cast<tavix::TextEncoding>(Text_encoding->currentIndex());
+}
+
+bool Tmain_screen::utf8results() const {
+  if (onrunthread()) return runutf8results_;
+  return Utf8_results->isChecked();
+}
+
 bool Tmain_screen::checked(Box box) const {
   if (onrunthread()) return runboxes_[boxindex(box)];
   return boxes_[boxindex(box)]->isChecked();
@@ -496,6 +520,8 @@ void Tmain_screen::Process_filesClick() {
   runfiles_.clear();
   for (int i = 0; i < filelinecount(); ++i) runfiles_.push_back(fileline(i));
   for (std::size_t b = 0; b < boxes_.size(); ++b) runboxes_[b] = boxes_[b]->isChecked();
+  runencoding_ = textencoding();
+  runutf8results_ = Utf8_results->isChecked();
   // The separator is the window's own: the core never reads back a line
   // before the first one of its run, and the results file does not get it.
   appendprogressline(tavix::localname(
@@ -925,6 +951,8 @@ void Tmain_screen::setrunning(bool running) {
       boxes_[b]->setEnabled(enabledbefore_[b]);
     }
   }
+  Text_encoding->setEnabled(!running);
+  Utf8_results->setEnabled(!running);
   // Help stays, and Exit, which asks as closing the window does.
   for (QAction* a : {Open1, Save1, WorkFolder1, ClearLog1, MakeNewBaseList1, MakeHeadWordList1,
                      RestoreLists1}) {

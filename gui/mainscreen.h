@@ -30,6 +30,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,6 +62,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   std::string fileline(int i) const override;
   void deletefileline(int i) override;
   bool checked(tavix::Box box) const override;
+  tavix::TextEncoding textencoding() const override;
+  bool utf8results() const override;
   void setresultslabel(const std::string& text) override;
   int progresslinecount() const override;
   std::string progressline(int i) const override;
@@ -184,6 +187,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // at the click.
   std::vector<std::string> runfiles_;
   std::array<bool, 16> runboxes_{};
+  tavix::TextEncoding runencoding_ = tavix::TextEncoding::kAuto;
+  bool runutf8results_ = false;
   // The enabled state of each option box before the run.
   std::array<bool, 16> enabledbefore_{};
   // Closing was asked for during the run: the window closes when it ends.
@@ -225,6 +230,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QCheckBox* Mark_Texts;
   QCheckBox* Overwrite;
   QCheckBox* Ignore_Angle;
+  QLabel* Text_encoding_label;
+  QComboBox* Text_encoding;  // auto, Windows-1252, UTF-8, in TextEncoding's order
+  QCheckBox* Utf8_results;
   QLabel* StatusBar1;
   QLabel* WorkFolderPanel;
   // The two pages above the options: the file list with the log, and the

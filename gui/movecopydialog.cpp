@@ -122,6 +122,7 @@ void TFormCopyHeadwords::placecontrols() {
 
 void TFormCopyHeadwords::CopyOKClick() {
   tavix::MoveCopySettings settings;
+  settings.encoding = rs_.screen().textencoding();
   settings.from = tavix::localname(FileCopyFrom->text());
   settings.to = tavix::localname(FileCopyTo->text());
   settings.compare = greater_than->isChecked() ? tavix::Compare::greater_than

@@ -30,14 +30,14 @@ std::vector<WordSpan> wordspans(std::string_view line, const CharTable& chartabl
 }
 
 ColouredText colourtext(const std::string& name, const CharTable& chartable, bool ignoreangle,
-                        const ListLookup& lookup) {
+                        const ListLookup& lookup, TextEncoding encoding) {
   ColouredText text;
   text.firstspan.push_back(0);
   if (iswordperfect(name)) {
     text.wordperfect = true;
     return text;
   }
-  text.lines = readalllines(name);
+  text.lines = readtextlines(name, encoding).lines;
   for (const std::string& line : text.lines) {
     const std::size_t first = text.spans.size();
     appendwordspans(line, chartable, ignoreangle, lookup, text.spans);

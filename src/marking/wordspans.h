@@ -56,9 +56,11 @@ struct ColouredText {
 
 // Reads the text name as the run read it and cuts every line into spans
 // (appendwordspans). A file that starts with the Word Perfect mark has no
-// lines, as the run counted none. Throws FileError.
+// lines, as the run counted none. The text is read in encoding, as the run
+// read it: a UTF-8 text's lines decoded to 1252. Throws FileError.
 [[nodiscard]] ColouredText colourtext(const std::string& name, const CharTable& chartable,
-                                      bool ignoreangle, const ListLookup& lookup);
+                                      bool ignoreangle, const ListLookup& lookup,
+                                      TextEncoding encoding = TextEncoding::kAuto);
 
 }  // namespace tavix
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -147,6 +148,35 @@ TEST_F(MainScreenTest, ChecksEachBoxByItsOwnControl) {
     EXPECT_EQ(window.checked(box), !before);
     control->setChecked(before);
   }
+}
+
+// The encoding controls start at auto and unticked, and the core reads them.
+TEST_F(MainScreenTest, EncodingControls) {
+  auto* encoding = window.findChild<QComboBox*>("Text_encoding");
+  QCheckBox* utf8 = window.box("Utf8_results");
+  ASSERT_NE(encoding, nullptr);
+  ASSERT_NE(utf8, nullptr);
+  EXPECT_EQ(utf8->text(), "Write results as UTF-8");
+  EXPECT_FALSE(utf8->isChecked());
+  EXPECT_EQ(encoding->currentText(), "auto");
+  const std::pair<int, tavix::TextEncoding> items[] = {
+      {0, tavix::TextEncoding::kAuto},
+      {1, tavix::TextEncoding::kWindows1252},
+      {2, tavix::TextEncoding::kUtf8},
+  };
+  for (const auto& [index, value] : items) {
+    encoding->setCurrentIndex(index);
+    EXPECT_EQ(window.textencoding(), value) << index;
+  }
+  EXPECT_EQ(encoding->itemText(1), "Windows-1252");
+  EXPECT_EQ(encoding->itemText(2), "UTF-8");
+  EXPECT_FALSE(window.utf8results());
+  utf8->setChecked(true);
+  EXPECT_TRUE(window.utf8results());
+  tavix::RunSettings settings;
+  tavix::copyboxes(window, settings);
+  EXPECT_EQ(settings.textencoding, tavix::TextEncoding::kUtf8);
+  EXPECT_TRUE(settings.utf8results);
 }
 
 // --- The sort boxes ---
