@@ -479,6 +479,9 @@ void TResultsView::showtext() {
     if (i > 0) shown += QLatin1Char('\n');
     shown += tavix::ansitext(text_->lines[i]);
   }
+  // A character that Windows-1252 lacks was read as a NUL, one for one:
+  // shown as the replacement character, the offsets stay as they are.
+  shown.replace(QChar(0), QChar(0xFFFD));
   highlighter_->settext(text_.get());
   TextView->setPlainText(shown);
 }

@@ -231,6 +231,23 @@ TEST(ResultsView, BatchRunShowsEachResultsFileAndOpensItOnTheDesktop) {
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
+// A UTF-8 text is shown with the characters Windows-1252 has; one it lacks
+// (read as a word separator) shows as the replacement character.
+TEST(ResultsView, ShowsAUtf8TextWithItsCharacters) {
+  TempDir dir;
+  copyfixtures(dir);
+  dir.write("utf8.txt", "caf\xC3\xA9 \xE2\x80\x9Criver\xE2\x80\x9D \xCF\x83" "ea\r\n");
+  TestWindow window;
+  window.setfiletext("utf8.txt\n");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  control<QPushButton>(&window, "Process_files")->click();
+  ASSERT_TRUE(window.errors.empty()) << window.errors.front().toStdString();
+  control<QTabWidget>(&window, "ResultsPages")->setCurrentIndex(2);
+  EXPECT_EQ(control<QPlainTextEdit>(&window, "TextView")->toPlainText(),
+            QString::fromUtf8("caf\xC3\xA9 \xE2\x80\x9Criver\xE2\x80\x9D \xEF\xBF\xBD" "ea"));
+}
+
 // The first results get room: a window of the start size grows once, as far
 // as the screen allows; a size the user set, now or in the last session, stays.
 TEST(ResultsView, FirstResultsGrowAWindowOfTheStartSizeOnce) {
