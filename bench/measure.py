@@ -218,8 +218,7 @@ def targets(cases, tokens):
         f"{show(ratio(per_token('spill-first'), per_token('default')))}",
         f"- time per token, every book {REPEAT} times / once: "
         f"{show(ratio(per_token('repeated'), per_token('default')))} (linear: about 1)",
-        f"- the word list, `--sort freq` / `--sort alpha`: "
-        f"{show(ratio(median('list-freq'), median('list-alpha')))} (comparable)",
+        f"- the word list with `--sort freq`: {show(median('list-freq'))} s (within seconds)",
         f"- the most peak memory of a `tavix-cli` run: "
         f"{max(c.peak_kb for c in cases if c.cmd[0].endswith('tavix-cli')) / 1024:.1f} MB"
         " (at most 80)",

@@ -4,8 +4,11 @@
     cd FOLDER_WITH_BASEWRD1-3.txt && python3 profile.py TEXT...
 
 Words as Tavix cuts them by default: a letter, then letters, digits or
-hyphens, at most 30 characters; lines starting with '#' are skipped.
+hyphens, at most 30 characters; lines starting with '#' are skipped. A text
+that decodes as UTF-8 is read as UTF-8 (a byte-order mark dropped), any
+other as Latin-1.
 """
+import io
 import re
 import sys
 from collections import Counter
@@ -15,9 +18,19 @@ WORD = re.compile(f"[{LETTERS}][{LETTERS}0-9-]{{0,29}}")
 
 freq = Counter()   # word -> occurrences in all texts
 rng = Counter()    # word -> number of texts it occurs in
+
+def readtext(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        return data.decode("utf-8-sig")
+    except UnicodeDecodeError:
+        return data.decode("latin-1")
+
+
 for path in sys.argv[1:]:
     counts = Counter()
-    with open(path, encoding="latin-1") as f:
+    with io.StringIO(readtext(path), newline=None) as f:
         for line in f:
             line = line.strip()
             if line and not line.startswith("#"):
