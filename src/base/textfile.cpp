@@ -7,9 +7,7 @@
 #include <cstring>
 
 #include "base/fileerror.h"
-#include "base/filenames.h"
 #include "base/fileops.h"
-#include "base/paths.h"
 
 namespace tavix {
 namespace {
@@ -336,36 +334,6 @@ std::vector<std::string> encodelines(const TextLines& in, std::vector<std::strin
     lines[0].insert(0, kUtf8Bom);
   }
   return lines;
-}
-
-void replacefile(const std::string& name, const std::vector<std::string>& lines,
-                 int extraemptylines, std::string_view tempname) {
-  const std::string real = realfile(name);
-  std::string temp;
-  TextWriter out;
-  if (tempname.empty()) {
-    temp = uniquetemptemplate(real);
-    out.attach(createunique(temp), temp);
-  } else {
-    temp = std::string(folderpart(real)) + std::string(filenamepart(tempname));
-    // A file left at temp by an earlier attempt is taken over; a directory
-    // (or anything that appears meanwhile) is not ours and makes the open fail.
-    removeunlessfolder(temp);
-    out.open(temp, TextWriter::Mode::kCreateNew);
-  }
-  try {
-    copypermissions(out.descriptor(), temp, real);
-    for (const std::string& line : lines) out.writeline(line);
-    for (int i = 0; i < extraemptylines; ++i) out.endline();
-    out.sync();
-    out.close();
-    renamefile(temp, real);
-  } catch (...) {
-    out.abandon();
-    discardfile(temp);
-    throw;
-  }
-  syncfolder(std::string(folderpart(real)));
 }
 
 }  // namespace tavix

@@ -183,19 +183,6 @@ TextLines readtextlines(const std::string& name, TextEncoding encoding);
 std::vector<std::string> encodelines(const TextLines& in, std::vector<std::string> lines,
                                      const std::vector<std::size_t>& origin = {});
 
-// Replaces the file name by lines, each followed by CR LF, then
-// extraemptylines empty lines, in one step: name is the old or the new
-// file, never a partial one. Through a symbolic link the file it names is
-// replaced (the link stays), keeping its permissions. The text goes to a
-// temporary file beside that file, which is synced to the disk and renamed
-// over it; then the folder is synced. The temporary is tempname (its
-// file-name part; a file of that name left by an earlier attempt is taken
-// over, a directory is not) or, with tempname empty, a fresh name
-// (uniquetemptemplate). On failure the temporary is removed, the file stays
-// as it was, and FileError is thrown.
-void replacefile(const std::string& name, const std::vector<std::string>& lines,
-                 int extraemptylines = 0, std::string_view tempname = {});
-
 }  // namespace tavix
 
 #endif  // TAVIX_BASE_TEXTFILE_H_

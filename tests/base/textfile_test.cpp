@@ -1,11 +1,7 @@
 #include "base/textfile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <set>
 
 #include "base/fileerror.h"
 #include "support/tempdir.h"
@@ -178,47 +174,6 @@ TEST(FileErrors, CarryOperationNameAndReason) {
   }
   TextWriter w;
   EXPECT_THROW(w.open(dir.path() + "no/such/dir/x.txt"), FileError);
-}
-
-// The names in a directory.
-std::set<std::string> entries(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    names.insert(e.path().filename().string());
-  }
-  return names;
-}
-
-TEST(ReplaceFile, ReplacesTheFileALinkNamesKeepingItsPermissions) {
-  for (const char* tempname : {"", "list.tmp"}) {
-    SCOPED_TRACE(tempname);
-    TempDir dir;
-    dir.write("real.txt", "old\r\n");
-    ASSERT_EQ(::chmod((dir.path() + "real.txt").c_str(), 0640), 0);
-    ASSERT_EQ(::symlink("real.txt", (dir.path() + "list.txt").c_str()), 0);
-    if (*tempname) dir.write(tempname, "left by an earlier attempt");
-    replacefile("list.txt", {"a", "b"}, 1, tempname);
-    EXPECT_EQ(dir.read("real.txt"), "a\r\nb\r\n\r\n");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "list.txt"));
-    struct stat st {};
-    ASSERT_EQ(::stat((dir.path() + "real.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(entries(dir), (std::set<std::string>{"list.txt", "real.txt"}));
-  }
-}
-
-TEST(ReplaceFile, AFailureLeavesTheFileAsItWas) {
-  TempDir dir;
-  dir.write("list.txt", "old\r\n");
-  // A folder where the temporary would go is not ours to take over.
-  ASSERT_EQ(::mkdir((dir.path() + "list.tmp").c_str(), 0755), 0);
-  EXPECT_THROW(replacefile("list.txt", {"new"}, 0, "list.tmp"), FileError);
-  EXPECT_EQ(dir.read("list.txt"), "old\r\n");
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"list.tmp", "list.txt"}));
-  // A folder of that name in place of the file: the temporary is removed.
-  ASSERT_EQ(::mkdir((dir.path() + "folder.txt").c_str(), 0755), 0);
-  EXPECT_THROW(replacefile("folder.txt", {"new"}), FileError);
-  EXPECT_EQ(entries(dir), (std::set<std::string>{"folder.txt", "list.tmp", "list.txt"}));
 }
 
 }  // namespace
