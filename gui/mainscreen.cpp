@@ -367,7 +367,7 @@ void Tmain_screen::placecontrols() {
   Pages->addTab(ResultsView, tr("Results"));
   outer->addWidget(Pages, 1);
 
-  // Process Files, the results file and the number of lists.
+  // Process Files, the results file, the number of lists and the encodings.
   auto* results = new QVBoxLayout;
   results->setSpacing(0);
   results->addWidget(Label2);
@@ -378,6 +378,12 @@ void Tmain_screen::placecontrols() {
   command->addLayout(results, 1);
   command->addWidget(Label5);
   command->addWidget(BaseWrdNum);
+  // The encodings: how texts are read, how the results are written.
+  command->addSpacing(16);
+  command->addWidget(Text_encoding_label);
+  command->addWidget(Text_encoding);
+  command->addSpacing(16);
+  command->addWidget(Utf8_results);
   command->addStretch(1);
   outer->addLayout(command);
 
@@ -404,13 +410,7 @@ void Tmain_screen::placecontrols() {
   zero->addSpacing(16);
   zero->addWidget(Zero_base);
   options->addLayout(zero, 1, 4);
-  // The encodings: how texts are read, how the results are written.
-  auto* encoding = new QHBoxLayout;
-  encoding->addWidget(Text_encoding_label);
-  encoding->addWidget(Text_encoding);
-  options->addLayout(encoding, 0, 6);
-  options->addWidget(Utf8_results, 1, 6);
-  options->setColumnStretch(7, 1);
+  options->setColumnStretch(6, 1);
   outer->addLayout(options);
 }
 
