@@ -16,7 +16,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(baselist_fuzzer chartable_fuzzer stoplist_fuzzer getword_fuzzer)
+  targets=(baselist_fuzzer chartable_fuzzer stoplist_fuzzer getword_fuzzer utf8_fuzzer)
 fi
 
 CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -29,6 +29,7 @@ seeds() {
     chartable_fuzzer) echo tests/fixtures/classes/tavix.txt ;;
     stoplist_fuzzer) echo tests/fixtures/run/stop.txt ;;
     getword_fuzzer) echo tests/fixtures/run/text*.txt ;;
+    utf8_fuzzer) echo tests/fixtures/run/text*.txt ;;
   esac
 }
 
