@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, QStringLiteral("Tavix"), tavix::displaytext(error.what()));
     return 1;
   }
+  window->setstarterfolder(start.starters);
   window->show();
   if (!start.notice.isEmpty()) {
     QMessageBox::warning(window.get(), QStringLiteral("Tavix"), start.notice);

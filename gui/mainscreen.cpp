@@ -39,7 +39,9 @@
 #include <functional>
 #include <utility>
 
+#include "base/fileerror.h"
 #include "base/paths.h"
+#include "base/workfolder.h"
 #include "base/textutil.h"
 #include "displaytext.h"
 #include "headworddialog.h"
@@ -834,6 +836,27 @@ void Tmain_screen::changeworkfolder(const QString& folder) {
   if (settings_ != nullptr) {
     settings_->setValue(QLatin1String(tavix::kWorkFolderKey), absolute);
     for (const char* key : kDialogFolderKeys) settings_->remove(QLatin1String(key));
+  }
+  offerstarterlists();
+}
+
+void Tmain_screen::offerstarterlists() {
+  const std::string& folder = rs_.settings.progdir;
+  if (starterfolder_.empty() || tavix::holdsbaselists(folder) ||
+      !tavix::holdsbaselists(starterfolder_)) {
+    return;
+  }
+  if (!askuser(tr("The folder %1 holds no base lists.\nCopy the starter lists BASEWRD1.txt, "
+                  "BASEWRD2.txt and BASEWRD3.txt into it?")
+                   .arg(tavix::displayfolder(folder)),
+               true)) {
+    return;
+  }
+  std::vector<std::string> copied;
+  try {
+    tavix::copystarterlists(starterfolder_, folder, copied);
+  } catch (const tavix::FileError& error) {
+    showerror(tr("Couldn't copy the starter lists: %1").arg(tavix::displaytext(error.what())));
   }
 }
 

@@ -56,6 +56,10 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   ~Tmain_screen() override;
 
   tavix::RunState& runstate() { return rs_; }
+  // The installed folder of the starter lists (ending with "/"): offered to
+  // a work folder chosen with File > Work Folder that holds no base lists.
+  // Empty (the start): nothing is offered.
+  void setstarterfolder(const std::string& folder) { starterfolder_ = folder; }
 
   // --- tavix::Screen ---
   int filelinecount() const override;
@@ -136,8 +140,12 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QStringList askfiles(FileDialog which);
   // Makes folder the work folder: the current directory and progdir. The
   // dialogs start there again. Shows an error and changes nothing when the
-  // folder cannot be entered.
+  // folder cannot be entered. A folder without base lists is offered the
+  // starter lists.
   void changeworkfolder(const QString& folder);
+  // Asks whether to copy the starter lists into the work folder when it holds
+  // no base list 1 and the starter folder has the lists; copies those it lacks.
+  void offerstarterlists();
   // Shows progdir in the status bar.
   void showworkfolder();
 
@@ -195,6 +203,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   bool closeafterrun_ = false;
   // Where the window keeps what it remembers; null for nowhere.
   QSettings* settings_;
+  std::string starterfolder_;  // see setstarterfolder
   // The folders the three file dialogs were last used in; empty for progdir.
   std::array<QString, 3> dialogfolders_;
   // The help file last asked for.

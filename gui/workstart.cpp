@@ -39,6 +39,7 @@ WindowStart startworkfolder(const QStringList& arguments, const QString& program
   request.starters =
       localname(QDir::cleanPath(QDir(programdir).filePath(QStringLiteral(TAVIX_DATA_RELDIR)))) + "/";
 
+  start.starters = request.starters;
   const WorkFolder chosen = findworkfolder(request);
   if (chosen.forgetremembered && settings != nullptr) settings->remove(kWorkFolderKey);
   start.notice = displaytext(chosen.problem);

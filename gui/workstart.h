@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <ostream>
+#include <string>
 
 class QSettings;
 
@@ -18,6 +19,7 @@ inline constexpr char kWorkFolderKey[] = "WorkFolder";
 struct WindowStart {
   int status = -1;  // -1: show the window; else end the program with this status
   QString notice;   // what the window should tell the user once it is up; empty for nothing
+  std::string starters;  // the installed folder of the starter lists, ending with "/"
 };
 
 // Chooses the work folder and makes it the current directory. arguments are

@@ -216,6 +216,40 @@ TEST(WorkFolderMenu, ChangesWhereTheRunReadsAndWritesAndWhereDialogsStart) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// A work folder without base lists is offered the starter lists: nothing
+// when declined, the lists it lacks when accepted; a folder with lists, or
+// no starter folder, is not asked.
+TEST(WorkFolderMenu, OffersTheStarterListsToAFolderWithoutLists) {
+  TempDir dir;
+  const std::string starters = dir.path() + "starters/";
+  copyfixtures(starters);
+  fs::create_directories(dir.path() + "empty");
+  fs::create_directories(dir.path() + "lists");
+  dir.write("lists/basewrd1.txt", "MINE\r\n");
+  TestWindow window;
+  window.chosenfolders = {q(dir.path() + "empty"), q(dir.path() + "empty"),
+                          q(dir.path() + "lists"), q(dir.path() + "empty")};
+  window.WorkFolder1Click();  // no starter folder: nothing asked
+  EXPECT_TRUE(window.asked.empty());
+  window.setstarterfolder(starters);
+  window.answers = {false, true};
+  window.WorkFolder1Click();  // declined
+  ASSERT_EQ(window.asked.size(), 1u);
+  EXPECT_TRUE(window.asked[0].startsWith("The folder " + q(dir.path() + "empty") +
+                                         " holds no base lists."))
+      << window.asked[0].toStdString();
+  EXPECT_FALSE(fs::exists(dir.path() + "empty/BASEWRD1.txt"));
+  window.WorkFolder1Click();  // a folder with a list 1: not asked
+  EXPECT_EQ(window.asked.size(), 1u);
+  EXPECT_EQ(dir.read("lists/basewrd1.txt"), "MINE\r\n");
+  window.WorkFolder1Click();  // accepted
+  EXPECT_EQ(window.asked.size(), 2u);
+  for (const char* name : {"BASEWRD1.txt", "BASEWRD2.txt", "BASEWRD3.txt"}) {
+    EXPECT_EQ(dir.read(std::string("empty/") + name), dir.read(std::string("starters/") + name));
+  }
+  EXPECT_TRUE(window.errors.empty());
+}
+
 TEST(WindowSettings, KeepSizeDialogFoldersAndWorkFolderButNotTheBoxes) {
   TempDir dir;
   fs::create_directories(dir.path() + "texts");
