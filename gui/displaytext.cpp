@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <array>
 
+#include "base/textcodec.h"
+
 namespace tavix {
 
 namespace {
@@ -63,6 +65,31 @@ QString ansitext(std::string_view bytes) {
   QChar* out = text.data();
   for (char c : bytes) *out++ = ansichar(static_cast<unsigned char>(c));
   return text;
+}
+
+QString utf8line(std::string_view raw, std::string_view decoded, std::vector<int32_t>& at) {
+  QString line;
+  at.clear();
+  for (std::size_t i = 0; i < raw.size();) {
+    bool valid = false;
+    char32_t cp = 0;
+    const std::size_t n = nextutf8unit(raw.data() + i, raw.size() - i, valid, cp);
+    at.push_back(static_cast<int32_t>(line.size()));
+    if (valid) {
+      line += QString::fromUcs4(&cp, 1);
+    } else {
+      line += QChar(QChar::ReplacementCharacter);
+    }
+    i += n;
+  }
+  if (at.size() != decoded.size()) {
+    line = ansitext(decoded);
+    line.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    at.resize(decoded.size());
+    for (std::size_t i = 0; i < at.size(); ++i) at[i] = static_cast<int32_t>(i);
+  }
+  at.push_back(static_cast<int32_t>(line.size()));
+  return line;
 }
 
 QString displaytext(std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix {
 
@@ -20,6 +21,15 @@ namespace tavix {
 // (so a byte offset of the core is a character offset of the result); line
 // breaks are kept as they are.
 [[nodiscard]] QString ansitext(std::string_view bytes);
+
+// A line of a text read as UTF-8, for the screen: raw, its bytes in the file,
+// where decoded is the line as the run read it (one Windows-1252 byte for each
+// character or invalid part of raw). An invalid part shows as U+FFFD. at
+// gets decoded.size() + 1 entries: the position in the result of the
+// character of each byte of decoded, then the result's length. When raw and
+// decoded do not go together, decoded is shown as ansitext shows it.
+[[nodiscard]] QString utf8line(std::string_view raw, std::string_view decoded,
+                               std::vector<int32_t>& at);
 
 // bytes decoded for the screen: as UTF-8 when they hold non-ASCII characters
 // and are well-formed UTF-8 (a file name), otherwise as Windows-1252. Line

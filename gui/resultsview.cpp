@@ -475,13 +475,23 @@ void TResultsView::showtext() {
                       parts.join(QStringLiteral(" &nbsp; ")));
 
   QString shown;
+  std::vector<int32_t> at;
   for (std::size_t i = 0; i < text_->lines.size(); ++i) {
     if (i > 0) shown += QLatin1Char('\n');
-    shown += tavix::ansitext(text_->lines[i]);
+    if (text_->raw.empty()) {
+      shown += tavix::ansitext(text_->lines[i]);
+      continue;
+    }
+    // A UTF-8 text shows every character of the file; its spans move from
+    // the bytes of the line as read to the characters shown.
+    shown += tavix::utf8line(text_->raw[i], text_->lines[i], at);
+    for (std::size_t s = text_->firstspan[i]; s < text_->firstspan[i + 1]; ++s) {
+      tavix::WordSpan& span = text_->spans[s];
+      const int32_t end = at[static_cast<std::size_t>(span.offset + span.length)];
+      span.offset = at[static_cast<std::size_t>(span.offset)];
+      span.length = end - span.offset;
+    }
   }
-  // A character that Windows-1252 lacks was read as a NUL, one for one:
-  // shown as the replacement character, the offsets stay as they are.
-  shown.replace(QChar(0), QChar(0xFFFD));
   highlighter_->settext(text_.get());
   TextView->setPlainText(shown);
 }

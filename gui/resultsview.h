@@ -41,7 +41,8 @@ class TResultsView final : public QWidget {
   [[nodiscard]] int reportcount() const { return static_cast<int>(reports_.size()); }
   // The report shown, nullptr when there is none.
   [[nodiscard]] const tavix::RunReport* shownreport() const;
-  // The text shown on the Text page with its spans, nullptr when none.
+  // The text shown on the Text page with its spans, nullptr when none. The
+  // spans count in the characters shown (for a UTF-8 text not the bytes).
   [[nodiscard]] const tavix::ColouredText* showntext() const { return text_.get(); }
 
  public slots:

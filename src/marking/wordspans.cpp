@@ -37,7 +37,9 @@ ColouredText colourtext(const std::string& name, const CharTable& chartable, boo
     text.wordperfect = true;
     return text;
   }
-  text.lines = readtextlines(name, encoding).lines;
+  TextLines read = readtextlines(name, encoding);
+  text.lines = std::move(read.lines);
+  text.raw = std::move(read.raw);
   for (const std::string& line : text.lines) {
     const std::size_t first = text.spans.size();
     appendwordspans(line, chartable, ignoreangle, lookup, text.spans);

@@ -46,6 +46,10 @@ void appendwordspans(std::string_view line, const CharTable& chartable, bool ign
 // A whole input text with the spans of its words.
 struct ColouredText {
   std::vector<std::string> lines;  // the lines as the run read them (without line ends)
+  // Read as UTF-8: the bytes of every line in the file (without the
+  // byte-order mark); byte i of lines[n] stands for the i-th character or
+  // invalid part of raw[n]. Empty for a text read as Windows-1252.
+  std::vector<std::string> raw;
   std::vector<WordSpan> spans;     // the spans of every line, line after line
   // spans of line i: spans[firstspan[i]] up to spans[firstspan[i + 1]];
   // one more entry than lines.

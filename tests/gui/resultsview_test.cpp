@@ -231,12 +231,15 @@ TEST(ResultsView, BatchRunShowsEachResultsFileAndOpensItOnTheDesktop) {
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-// A UTF-8 text is shown with the characters Windows-1252 has; one it lacks
-// (read as a word separator) shows as the replacement character.
+// A UTF-8 text is shown with every character of the file, those Windows-1252
+// lacks (read as word separators) too, an invalid sequence as U+FFFD; each
+// word is coloured where it stands on the screen.
 TEST(ResultsView, ShowsAUtf8TextWithItsCharacters) {
   TempDir dir;
   copyfixtures(dir);
-  dir.write("utf8.txt", "caf\xC3\xA9 \xE2\x80\x9Criver\xE2\x80\x9D \xCF\x83" "ea\r\n");
+  const std::string line =
+      "caf\xC3\xA9 \xE2\x80\x9Criver\xE2\x80\x9D \xCF\x83" "ea \xF0\x9F\x8C\x8Arivers \xFF" "bank";
+  dir.write("utf8.txt", "\xEF\xBB\xBF" + line + "\r\n");
   TestWindow window;
   window.setfiletext("utf8.txt\n");
   window.chosen = {{"results"}};
@@ -244,8 +247,13 @@ TEST(ResultsView, ShowsAUtf8TextWithItsCharacters) {
   control<QPushButton>(&window, "Process_files")->click();
   ASSERT_TRUE(window.errors.empty()) << window.errors.front().toStdString();
   control<QTabWidget>(&window, "ResultsPages")->setCurrentIndex(2);
-  EXPECT_EQ(control<QPlainTextEdit>(&window, "TextView")->toPlainText(),
-            QString::fromUtf8("caf\xC3\xA9 \xE2\x80\x9Criver\xE2\x80\x9D \xEF\xBF\xBD" "ea"));
+  const QString shown = control<QPlainTextEdit>(&window, "TextView")->toPlainText();
+  EXPECT_EQ(shown, QString::fromUtf8(line.substr(0, line.find("\xFF"))) + QChar(0xFFFD) + "bank");
+  const ColouredText* text = control<TResultsView>(&window, "ResultsView")->showntext();
+  ASSERT_NE(text, nullptr);
+  QStringList words;
+  for (const WordSpan& span : text->spans) words << shown.mid(span.offset, span.length);
+  EXPECT_EQ(words, QStringList({QString::fromUtf8("caf\xC3\xA9"), "river", "ea", "rivers", "bank"}));
 }
 
 // The first results get room: a window of the start size grows once, as far
