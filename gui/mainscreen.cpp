@@ -243,6 +243,14 @@ void Tmain_screen::createcontrols() {
   BaseWrdNum->setValidator(new ListCountValidator(BaseWrdNum));
   BaseWrdNum->setFixedWidth(BaseWrdNum->fontMetrics().horizontalAdvance(QStringLiteral("000")) +
                             12);
+  // Made here, so that Tab reaches them in the order they stand in.
+  Text_encoding_label = label("Text_encoding_label", tr("Text encoding"));
+  Text_encoding = new QComboBox(central);
+  Text_encoding->setObjectName(QStringLiteral("Text_encoding"));
+  Text_encoding->addItems({tr("auto"), tr("Windows-1252"), tr("UTF-8")});
+  Text_encoding->setCurrentIndex(0);
+  Text_encoding_label->setBuddy(Text_encoding);
+  Utf8_results = box("Utf8_results", tr("Write results as UTF-8"), false);
 
   Basewrd1_on = box("Basewrd1_on", tr("Basewrd1 On"), true);
   Basewrd2_on = box("Basewrd2_on", tr("Basewrd2 On"), true);
@@ -261,13 +269,6 @@ void Tmain_screen::createcontrols() {
   Mark_Texts = box("Mark_Texts", tr("Mark Texts"), false);
   Overwrite = box("Overwrite", tr("Overwrite Marked Texts"), false);
   Ignore_Angle = box("Ignore_Angle", tr("Ignore '<>'"), false);
-  Text_encoding_label = label("Text_encoding_label", tr("Text encoding"));
-  Text_encoding = new QComboBox(central);
-  Text_encoding->setObjectName(QStringLiteral("Text_encoding"));
-  Text_encoding->addItems({tr("auto"), tr("Windows-1252"), tr("UTF-8")});
-  Text_encoding->setCurrentIndex(0);
-  Text_encoding_label->setBuddy(Text_encoding);
-  Utf8_results = box("Utf8_results", tr("Write results as UTF-8"), false);
 
   boxes_[boxindex(Box::Basewrd1_on)] = Basewrd1_on;
   boxes_[boxindex(Box::Basewrd2_on)] = Basewrd2_on;

@@ -446,6 +446,21 @@ TEST_F(MainScreenTest, TabLeavesTheTextBoxes) {
   }
 }
 
+// Tab goes through the row of Process Files as it stands, then to the boxes.
+TEST_F(MainScreenTest, TabFollowsTheRowOfProcessFiles) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* at = window.edit("BaseWrdNum");
+  at->setFocus();
+  QStringList order;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(order, QStringList({"Text_encoding", "Utf8_results", "Basewrd1_on"}));
+}
+
 TEST_F(MainScreenTest, ShortcutsRunTheirCommands) {
   window.show();
   window.activateWindow();
