@@ -129,21 +129,7 @@ void FileCommit::stagelines(const std::string& name, const std::vector<std::stri
 }
 
 void FileCommit::stagecopy(const std::string& name, const std::string& from) {
-  stage(name, [&from](TextWriter& out) {
-    const int fd = openfile(from, O_RDONLY, "open");
-    try {
-      char buf[1 << 16];
-      for (;;) {
-        const std::size_t got = readsome(fd, buf, sizeof buf, from);
-        if (got == 0) break;
-        out.write(std::string_view(buf, got));
-      }
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    closefile(fd, from);
-  });
+  stage(name, [&from](TextWriter& out) { (void)copyfileto(out, from); });
 }
 
 void FileCommit::stageremoval(const std::string& name) {

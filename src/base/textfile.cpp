@@ -282,6 +282,25 @@ std::vector<std::string> readalllines(const std::string& name) {
   return lines;
 }
 
+char copyfileto(TextWriter& out, const std::string& name) {
+  const int fd = openfile(name, O_RDONLY, "open");
+  char last = '\n';
+  try {
+    char buf[1 << 16];
+    for (;;) {
+      const std::size_t got = readsome(fd, buf, sizeof buf, name);
+      if (got == 0) break;
+      out.writeraw(std::string_view(buf, got));
+      last = buf[got - 1];
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  closefile(fd, name);
+  return last;
+}
+
 TextLines readtextlines(const std::string& name, TextEncoding encoding) {
   TextLines text;
   TextReader reader(name);

@@ -155,6 +155,10 @@ class TextWriter final {
   bool utf8_ = false;
 };
 
+// Writes every byte of the file name to out as it is (writeraw). Returns the
+// last byte written, '\n' when the file is empty. Throws FileError.
+char copyfileto(TextWriter& out, const std::string& name);
+
 // Reads every line of a file. Throws FileError on a failing read, and on a
 // line longer than kMaxLineBytes ("read", name, "line N is longer than ...
 // bytes"), which no list can hold and which a rewrite would cut.

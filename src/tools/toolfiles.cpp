@@ -1,8 +1,5 @@
 #include "tools/toolfiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "base/filecommit.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
@@ -34,22 +31,8 @@ void locktoolfolder(FolderLock& lock, ProgressLog& log, const std::string& progd
 
 void copyforappend(TextWriter& out, const std::string& name) {
   if (!fileexists(name)) return;
-  const int fd = openfile(name, O_RDONLY, "open");
-  char last = '\n';  // an empty file needs no line end
-  try {
-    char buf[1 << 16];
-    for (;;) {
-      const std::size_t got = readsome(fd, buf, sizeof buf, name);
-      if (got == 0) break;
-      out.writeraw(std::string_view(buf, got));
-      last = buf[got - 1];
-    }
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  closefile(fd, name);
-  if (last != '\n') out.endline();
+  // An empty file needs no line end; a last line without one gets it.
+  if (copyfileto(out, name) != '\n') out.endline();
 }
 
 void logsourceencoding(ProgressLog& log, const ToolFiles& files, const TextLines& source) {
