@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds tavix.hlp, the HTML help of the window's Help command, from README.md.
+"""Builds tavix.hlp, the HTML help of the window's Help command, from docs/user-guide.md.
 
     python3 scripts/make_help.py          # rewrites tavix.hlp
     python3 scripts/make_help.py --check  # exit 0 if tavix.hlp is current, else 1
@@ -36,7 +36,7 @@ TITLE = "Tavix Help"
 GUIDE = "# User guide"  # the heading the help starts at
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-README = os.path.join(ROOT, "README.md")
+README = os.path.join(ROOT, "docs", "user-guide.md")
 HELPFILE = os.path.join(ROOT, "tavix.hlp")
 IMAGE_ROOT = ROOT  # the folder that image paths are relative to
 MAX_IMAGE_WIDTH = 640

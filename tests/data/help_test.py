@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks that tavix.hlp is the help generated from README.md, and the
+"""Checks that tavix.hlp is the help generated from docs/user-guide.md, and the
 converter of scripts/make_help.py on the Markdown the README uses."""
 
 import importlib.util
@@ -36,10 +36,10 @@ class HelpFileTest(unittest.TestCase):
             self.help = f.read()
 
     def test_help_is_generated_from_readme(self):
-        expected = make_help.render(os.path.join(ROOT, "README.md")).encode("ascii")
+        expected = make_help.render(os.path.join(ROOT, "docs", "user-guide.md")).encode("ascii")
         self.assertTrue(
             self.help == expected,
-            "tavix.hlp differs from the help made from README.md; "
+            "tavix.hlp differs from the help made from docs/user-guide.md; "
             "run python3 scripts/make_help.py")
 
     def test_topic_anchor_opens_the_file(self):
