@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <map>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "base/backups.h"
 #include "base/fileerror.h"
@@ -19,10 +22,18 @@
 namespace tavix {
 namespace {
 
-constexpr char kJournalHead[] = "tavix journal 1";
+constexpr char kJournalHead1[] = "tavix journal 1";
+constexpr char kJournalHead[] = "tavix journal 2";
 constexpr char kStage[] = "stage";
+constexpr char kMade[] = "made";
+constexpr char kUndo[] = "undo";
 constexpr char kRemove[] = "remove";
 constexpr char kCommit[] = "commit";
+constexpr char kRolledBack[] = "rolledback";
+
+// How often a step after the commit is tried, and the pauses between.
+constexpr int kAttempts = 3;
+constexpr std::chrono::milliseconds kPause{50};
 
 // Six characters for a fresh temporary's name.
 std::string randomtag() {
@@ -44,17 +55,60 @@ std::string randomtag() {
   return tag;
 }
 
-// Whether name is a regular file of this user (a temporary we may rename or
-// delete).
-bool ownfile(const std::string& name) {
+std::string idtext(dev_t device, ino_t inode) {
+  return std::to_string(static_cast<unsigned long long>(device)) + ":" +
+         std::to_string(static_cast<unsigned long long>(inode));
+}
+
+// Whether name is the temporary step names: a regular file of this user
+// with the identity recorded (or, not recorded, an empty one, which a
+// command killed between the create and the record leaves; a legacy
+// journal's temporaries are any regular file of the user).
+bool ourtemp(const JournalStep& step) {
   struct stat st {};
-  return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  if (::lstat(step.temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    return false;
+  }
+  if (step.legacy) return true;
+  if (step.id.empty()) return st.st_size == 0;
+  return step.id == idtext(st.st_dev, st.st_ino);
 }
 
 // The file name stands for, absolute, through symbolic links.
 std::string targetof(const std::string& name) { return absolutename(realfile(name)); }
 
+// Runs op, trying again after a pause while it throws FileError.
+template <typename Op>
+void persist(const Op& op) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      op();
+      return;
+    } catch (const FileError&) {
+      if (attempt >= kAttempts) throw;
+    }
+    std::this_thread::sleep_for(kPause * attempt);
+  }
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) {
+    if (!text.empty()) text += ", ";
+    text += n;
+  }
+  return text.empty() ? "none" : text;
+}
+
 }  // namespace
+
+CommitUnfinished::CommitUnfinished(const std::string& cause, std::vector<std::string> newfiles,
+                                   std::vector<std::string> oldfiles)
+    : std::runtime_error(cause + "; the change is not finished: new: " + joined(newfiles) +
+                         "; still old: " + joined(oldfiles) +
+                         ". The next Tavix command in this folder finishes it"),
+      newfiles_(std::move(newfiles)),
+      oldfiles_(std::move(oldfiles)) {}
 
 FileCommit::FileCommit(std::string folder)
     : folder_(std::move(folder)), journal_(absolutename(folder_ + kJournalName)) {}
@@ -71,6 +125,43 @@ void FileCommit::startjournal() {
   syncfolder(std::string(folderpart(journal_)));
 }
 
+int FileCommit::maketemp(const std::string& base, const char* kind, const std::string& target,
+                         std::string& temp) {
+  startjournal();
+  for (int attempt = 0;; ++attempt) {
+    temp = uniquetemptemplate(base);
+    temp.replace(temp.size() - 6, 6, randomtag());
+    // The name goes to the journal before the file exists, so that a
+    // command cut short leaves nothing the next one does not know of.
+    appendrecord(journalfd_, journal_, {kind, temp, target});
+    int fd;
+    try {
+      fd = createnew(temp);
+    } catch (const FileError&) {
+      // Taken (by anything at all, which is left alone): another name.
+      struct stat taken {};
+      if (::lstat(temp.c_str(), &taken) != 0 || attempt >= 100) throw;
+      continue;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      const int err = errno;
+      ::close(fd);
+      discardfile(temp);
+      errno = err;
+      throwfileerror("create", temp);
+    }
+    try {
+      appendrecord(journalfd_, journal_, {kMade, temp, idtext(st.st_dev, st.st_ino)});
+    } catch (...) {
+      ::close(fd);
+      discardfile(temp);
+      throw;
+    }
+    return fd;
+  }
+}
+
 void FileCommit::stage(const std::string& name, const Filler& fill, std::string_view tempname) {
   const std::string target = targetof(name);
   struct stat st {};
@@ -79,31 +170,22 @@ void FileCommit::stage(const std::string& name, const Filler& fill, std::string_
     throwfileerror("open", target);
   }
   const std::string folder(folderpart(target));
-  const bool fixed = !tempname.empty();
-  std::string temp =
-      fixed ? folder + std::string(filenamepart(tempname)) : uniquetemptemplate(target);
-  if (!fixed) temp.replace(temp.size() - 6, 6, randomtag());
-  // The names go to the journal before the temporary exists, so that a
-  // command cut short leaves nothing the next one does not know of.
-  startjournal();
-  appendrecord(journalfd_, journal_, {kStage, temp, target});
+  const std::string base =
+      tempname.empty() ? target : folder + std::string(filenamepart(tempname));
 
   // A later version of a file staged before replaces the earlier one.
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (it->target != target) continue;
-    if (it->made && it->temp != temp) discardfile(it->temp);
+    if (it->made) discardfile(it->temp);
     entries_.erase(it);
     break;
   }
 
+  std::string temp;
   TextWriter out;
   bool made = false;
   try {
-    // A file left at a fixed name by an earlier attempt is taken over; a
-    // folder (or anything that appears meanwhile) is not ours and makes the
-    // exclusive create fail.
-    if (fixed) removeunlessfolder(temp);
-    out.attach(createnew(temp), temp);
+    out.attach(maketemp(base, kStage, target, temp), temp);
     made = true;
     copypermissions(out.descriptor(), temp, target);
     fill(out);
@@ -151,6 +233,52 @@ std::vector<std::string> FileCommit::files() const {
   return names;
 }
 
+void FileCommit::replace(const Entry& e) {
+  persist([&e] {
+    if (e.temp.empty()) {
+      removeunlessfolder(e.target);
+    } else {
+      renamefile(e.temp, e.target);
+    }
+  });
+}
+
+void FileCommit::putback(const Entry& e, BackupSession& backups) {
+  std::string copy;
+  if (!backups.copyof(e.target, copy)) throw FileError("restore", e.target, "no backup of it");
+  std::string old;
+  if (!copy.empty()) {
+    // The old version, whole, beside the file before anything moves.
+    TextWriter out;
+    try {
+      out.attach(maketemp(e.target, kUndo, e.target, old), old);
+      copypermissions(out.descriptor(), old, e.temp.empty() ? copy : e.target);
+      (void)copyfileto(out, copy);
+      out.sync();
+      out.close();
+    } catch (...) {
+      out.abandon();
+      if (!old.empty()) discardfile(old);
+      throw;
+    }
+  }
+  try {
+    // The new version back to its temporary: the journal still finishes it.
+    if (!e.temp.empty()) persist([&e] { renamefile(e.target, e.temp); });
+    if (!old.empty()) persist([&] { renamefile(old, e.target); });
+  } catch (...) {
+    if (!old.empty()) discardfile(old);
+    throw;
+  }
+}
+
+void FileCommit::endjournal() noexcept {
+  if (journalfd_ >= 0) ::close(journalfd_);  // every record is synced already
+  journalfd_ = -1;
+  discardfile(journal_);
+  syncfolder(std::string(folderpart(journal_)));
+}
+
 void FileCommit::commit(BackupSession* backups) {
   if (entries_.empty()) {
     discard();
@@ -159,28 +287,73 @@ void FileCommit::commit(BackupSession* backups) {
   try {
     if (backups) {
       for (const Entry& e : entries_) backups->keep(e.target);
+      backups->finish();
     }
     appendrecord(journalfd_, journal_, {kCommit});
   } catch (...) {
     discard();
     throw;
   }
-  committed_ = true;  // from here on only forward: the journal stays until done
+  committed_ = true;  // from here on the journal stays until the change is whole
   std::set<std::string> folders;
-  for (const Entry& e : entries_) {
-    if (e.temp.empty()) {
-      removeunlessfolder(e.target);
-    } else {
-      renamefile(e.temp, e.target);
+  for (const Entry& e : entries_) folders.insert(std::string(folderpart(e.target)));
+  std::size_t done = 0;
+  std::optional<FileError> failure;
+  for (; done < entries_.size(); ++done) {
+    try {
+      replace(entries_[done]);
+    } catch (const FileError& error) {
+      failure.emplace(error);
+      break;
     }
-    folders.insert(std::string(folderpart(e.target)));
+  }
+  if (done == entries_.size()) {
+    for (const std::string& f : folders) syncfolder(f);
+    entries_.clear();
+    endjournal();
+    if (backups) backups->prune();
+    return;
+  }
+
+  // A step failed for good: the files replaced go back, newest first.
+  std::size_t left = done;
+  if (backups) {
+    try {
+      for (; left > 0; --left) putback(entries_[left - 1], *backups);
+    } catch (const FileError&) {
+      // What is still new is said below.
+    }
   }
   for (const std::string& f : folders) syncfolder(f);
+  if (left == 0) {
+    bool undone = true;
+    try {
+      appendrecord(journalfd_, journal_, {kRolledBack});
+    } catch (const FileError&) {
+      // Without its last record the journal must not outlive the temporaries.
+      ::close(journalfd_);
+      journalfd_ = -1;
+      undone = ::unlink(journal_.c_str()) == 0;
+    }
+    if (undone) {
+      for (const Entry& e : entries_) {
+        if (e.made) discardfile(e.temp);
+      }
+      entries_.clear();
+      endjournal();
+      throw FileError(failure->op(), failure->name(),
+                      failure->reason() + "; every file of the change is as it was");
+    }
+  }
+  std::vector<std::string> newfiles;
+  std::vector<std::string> oldfiles;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    (i < left ? newfiles : oldfiles).push_back(entries_[i].target);
+  }
   entries_.clear();
-  closefile(journalfd_, journal_);
+  if (journalfd_ >= 0) ::close(journalfd_);
   journalfd_ = -1;
-  removefile(journal_);
-  syncfolder(std::string(folderpart(journal_)));
+  throw CommitUnfinished(failure->what(), std::move(newfiles), std::move(oldfiles));
 }
 
 void FileCommit::discard() noexcept {
@@ -195,38 +368,115 @@ void FileCommit::discard() noexcept {
   }
 }
 
+JournalPlan planrecovery(const std::vector<Record>& records) {
+  JournalPlan plan;
+  if (records.empty()) {  // cut short before its first record
+    plan.valid = true;
+    return plan;
+  }
+  const bool legacy = records[0].size() == 1 && records[0][0] == kJournalHead1;
+  if (!legacy && !(records[0].size() == 1 && records[0][0] == kJournalHead)) return plan;
+  plan.valid = true;
+  bool committed = false;
+  bool rolledback = false;
+  std::map<std::string, std::string> ids;  // temporary -> identity
+  for (const Record& r : records) {
+    if (r.size() == 1 && r[0] == kCommit) committed = true;
+    if (r.size() == 1 && r[0] == kRolledBack) rolledback = true;
+    if (r.size() == 3 && r[0] == kMade && !r[1].empty()) ids[r[1]] = r[2];
+  }
+  plan.forward = committed && !rolledback;
+  // The last record of each file is the version that counts.
+  std::map<std::string, std::size_t> last;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const Record& r = records[i];
+    if (r.size() == 3 && !r[2].empty() && r[2][0] == '/' &&
+        ((r[0] == kStage && !r[1].empty()) || (r[0] == kRemove && r[1].empty()))) {
+      last[r[2]] = i;
+    }
+  }
+  std::set<std::string> seen;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const Record& r = records[i];
+    if (r.size() != 3 || r[2].empty()) continue;
+    const bool stage = r[0] == kStage || r[0] == kUndo;
+    if (stage && (r[1].empty() || r[1][0] != '/' || !seen.insert(r[1]).second)) continue;
+    JournalStep step;
+    step.temp = r[1];
+    step.target = r[2];
+    step.legacy = legacy;
+    if (const auto it = ids.find(r[1]); it != ids.end()) step.id = it->second;
+    const auto lastit = last.find(r[2]);
+    const bool counts = plan.forward && lastit != last.end() && lastit->second == i;
+    if (r[0] == kStage) {
+      step.kind = counts ? JournalStep::kRename : JournalStep::kDiscard;
+    } else if (r[0] == kUndo) {
+      step.kind = JournalStep::kDiscard;
+    } else if (r[0] == kRemove && r[1].empty() && counts) {
+      step.kind = JournalStep::kRemove;
+    } else {
+      continue;
+    }
+    // A rename needs the temporary's identity: one never recorded was never
+    // written in full.
+    if (step.kind == JournalStep::kRename && step.id.empty() && !legacy) {
+      step.kind = JournalStep::kDiscard;
+    }
+    plan.steps.push_back(std::move(step));
+  }
+  return plan;
+}
+
 bool finishinterrupted(ProgressLog& log, const std::string& folder) {
   const std::string journal = absolutename(folder + kJournalName);
   std::vector<Record> records;
   if (!readrecords(journal, records)) return false;
-  bool committed = false;
-  for (const Record& r : records) {
-    if (r.size() == 1 && r[0] == kCommit) committed = true;
+  const JournalPlan plan = planrecovery(records);
+  if (!plan.valid) {
+    throw FileError("open", journal, "it is not a journal of Tavix; remove it");
   }
   std::set<std::string> folders;
-  for (const Record& r : records) {
-    if (r.size() != 3 || r[2].empty()) continue;
-    const std::string& temp = r[1];
-    const std::string& target = r[2];
-    if (r[0] == kStage && !temp.empty() && ownfile(temp)) {
-      if (committed) {
-        renamefile(temp, target);
-        logline(log, "", "Completed the interrupted rewrite of " + target, 0);
-      } else {
-        removefile(temp);
-        logline(log, "", "Removed the unfinished new version of " + target, 0);
-      }
-      folders.insert(std::string(folderpart(target)));
-    } else if (r[0] == kRemove && committed && fileexists(target)) {
-      removeunlessfolder(target);
-      logline(log, "", "Completed the interrupted removal of " + target, 0);
-      folders.insert(std::string(folderpart(target)));
+  std::vector<std::string> told;
+  for (const JournalStep& step : plan.steps) {
+    std::string line;
+    if (step.kind == JournalStep::kRename && ourtemp(step)) {
+      persist([&step] { renamefile(step.temp, step.target); });
+      line = "Completed the interrupted rewrite of " + step.target;
+    } else if (step.kind == JournalStep::kRemove && fileexists(step.target)) {
+      persist([&step] { removeunlessfolder(step.target); });
+      line = "Completed the interrupted removal of " + step.target;
+    } else if (step.kind == JournalStep::kDiscard && ourtemp(step)) {
+      persist([&step] { removefile(step.temp); });
+      line = "Removed the unfinished new version of " + step.target;
+    } else {
+      continue;
     }
+    logline(log, "", line, 0);
+    told.push_back(line);
+    folders.insert(std::string(folderpart(step.target)));
   }
   for (const std::string& f : folders) syncfolder(f);
   removefile(journal);
   syncfolder(std::string(folderpart(journal)));
+  if (!told.empty()) {
+    std::string text = "A Tavix command in this folder was cut short:";
+    for (const std::string& line : told) text += "\n" + line;
+    (void)log.screen.message(text);
+  }
   return true;
+}
+
+void removestalescratch(ProgressLog& log, const std::string& folder) {
+  for (const char* scratch : {kTreeName, kScratchName}) {
+    const std::string name = folder + scratch;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 07777) != 0600) {
+      continue;
+    }
+    removefile(name);
+    logline(log, "", "Removed " + name + ", a scratch file left by a command cut short", 0);
+  }
 }
 
 }  // namespace tavix

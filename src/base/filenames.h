@@ -69,9 +69,10 @@ inline constexpr char kResultsMark[] = "_tavix.";
 // The folder of the backups of the lists: statehome + "tavix/backups/"
 // (statehome ends with "/").
 [[nodiscard]] std::string backupsfolder(std::string_view statehome);
-// The name of one backup's folder: its local date and time,
-// "YYYY-MM-DD_HH-MM-SS", then "_" + n from the second one made in that
-// second on (n = 2, 3, ...).
+// The name of one backup's folder: its date and time in UTC,
+// "YYYY-MM-DD_HH-MM-SSZ", then "_" + n from the second one made in that
+// second on (n = 2, 3, ...). (Earlier versions named them by local time,
+// without the Z.)
 [[nodiscard]] std::string backupname(std::string_view datetime, int n);
 // The list of the files a backup holds, in its folder.
 inline constexpr char kBackupManifest[] = "manifest";

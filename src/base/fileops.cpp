@@ -13,6 +13,27 @@
 #include "base/fileerror.h"
 
 namespace tavix {
+namespace {
+
+FileFault* activefault = nullptr;
+
+// Whether a test's fault fails op on name (errno set).
+bool faulted(const char* op, const std::string& name) {
+  if (activefault == nullptr) return false;
+  const int err = (*activefault)(op, name);
+  if (err == 0) return false;
+  errno = err;
+  return true;
+}
+
+}  // namespace
+
+FileFaultScope::FileFaultScope(FileFault fault) { activefault = new FileFault(std::move(fault)); }
+
+FileFaultScope::~FileFaultScope() {
+  delete activefault;
+  activefault = nullptr;
+}
 
 int openfile(const std::string& name, int flags, const char* op) {
   int fd;
@@ -30,6 +51,7 @@ int createunique(std::string& templ) {
 }
 
 int createnew(const std::string& name) {
+  if (faulted("create", name)) throwfileerror("create", name);
   return openfile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "create");
 }
 
@@ -185,6 +207,7 @@ void closefile(int fd, const std::string& name) {
 }
 
 void removefile(const std::string& name) {
+  if (faulted("delete", name)) throwfileerror("delete", name);
   if (::unlink(name.c_str()) != 0 && errno != ENOENT) throwfileerror("delete", name);
 }
 
@@ -196,7 +219,19 @@ void removeunlessfolder(const std::string& name) {
 void discardfile(const std::string& name) noexcept { ::unlink(name.c_str()); }
 
 void renamefile(const std::string& from, const std::string& to) {
+  if (faulted("rename", to)) throwfileerror("rename", from);
   if (std::rename(from.c_str(), to.c_str()) != 0) throwfileerror("rename", from);
+}
+
+bool renamenew(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) throwfileerror("rename", from);
+  // A file system without the flag: a look, then the rename.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return false;
+  renamefile(from, to);
+  return true;
 }
 
 bool linknew(const std::string& from, const std::string& to) {

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace tavix {
@@ -89,6 +90,10 @@ void discardfile(const std::string& name) noexcept;
 // Renames from to to, replacing to in one step.
 void renamefile(const std::string& from, const std::string& to);
 
+// Renames from to to in one step unless to exists; returns false, doing
+// nothing, when it does (also for folders).
+[[nodiscard]] bool renamenew(const std::string& from, const std::string& to);
+
 // Gives the file from the second name to (a hard link) in one step. Returns
 // false, and does nothing, when to exists.
 [[nodiscard]] bool linknew(const std::string& from, const std::string& to);
@@ -126,6 +131,19 @@ enum class FileKind { kNone, kRegular, kOther };
 
 // name made absolute (the current directory put before a relative name).
 [[nodiscard]] std::string absolutename(const std::string& name);
+
+// For tests: a fault called with the operation ("create", "rename",
+// "delete") and the name (for a rename, the name it goes to) before every
+// createnew, renamefile and removefile; an errno it returns makes the call
+// fail with it (0: the call goes ahead). In force for the life of the scope.
+using FileFault = std::function<int(const char* op, const std::string& name)>;
+class FileFaultScope final {
+ public:
+  explicit FileFaultScope(FileFault fault);
+  ~FileFaultScope();
+  FileFaultScope(const FileFaultScope&) = delete;
+  FileFaultScope& operator=(const FileFaultScope&) = delete;
+};
 
 // The identity of a file on its machine: its device and inode.
 struct FileId {

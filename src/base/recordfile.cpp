@@ -95,12 +95,17 @@ bool readrecords(const std::string& name, std::vector<Record>& records) {
     throw;
   }
   closefile(fd, name);
-  std::size_t start = 0;
-  for (std::size_t end = bytes.find('\n'); end != std::string::npos;
-       start = end + 1, end = bytes.find('\n', start)) {
-    records.push_back(splitline(std::string_view(bytes).substr(start, end - start)));
-  }
+  parserecords(bytes, records);
   return true;
+}
+
+void parserecords(std::string_view bytes, std::vector<Record>& records) {
+  records.clear();
+  std::size_t start = 0;
+  for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
+       start = end + 1, end = bytes.find('\n', start)) {
+    records.push_back(splitline(bytes.substr(start, end - start)));
+  }
 }
 
 }  // namespace tavix

@@ -30,6 +30,9 @@ void appendrecord(int fd, const std::string& name, const Record& fields);
 // user, or is larger than any such file of the program can be (1 MB).
 bool readrecords(const std::string& name, std::vector<Record>& records);
 
+// The complete records of bytes, the contents of such a file.
+void parserecords(std::string_view bytes, std::vector<Record>& records);
+
 }  // namespace tavix
 
 #endif  // TAVIX_BASE_RECORDFILE_H_

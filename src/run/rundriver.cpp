@@ -80,6 +80,9 @@ void Process_filesClick(RunState& rs) {
   rs.starttime = timestamp();
   rs.filecount = 0;
   rs.cannotrun = false;
+  checkownfiles(rs);
+  if (rs.cannotrun) return;
+  removestalescratch(rs.log, rs.settings.progdir);
   try {
     initrun(rs);
     checkfiles(rs);
@@ -165,6 +168,39 @@ void cleanuprun(RunState& rs) {
   }
 }
 
+void checkownfiles(RunState& rs) {
+  Screen& screen = rs.screen();
+  const std::string& progdir = rs.settings.progdir;
+  const struct {
+    std::string file;
+    bool scratch;  // the run needs it: the run cannot go on without deleting the text
+  } own[] = {{kTreeName, true},
+             {kScratchName, true},
+             {progdir + kLockName, false},
+             {progdir + kJournalName, false}};
+  int i = 0;
+  while (i < screen.filelinecount()) {
+    const std::string name = screen.fileline(i);
+    bool refused = false;
+    for (const auto& o : own) {
+      if (name.empty() || !samefile(name, o.file)) continue;
+      if (o.scratch) {
+        logline(rs.log, "ERROR", name + " same as scratch file " + o.file + ", cannot run", 0);
+        rs.cannotrun = true;
+      } else {
+        logline(rs.log, "ERROR", name + " same as " + std::string(filenamepart(o.file)), 0);
+      }
+      refused = true;
+      break;
+    }
+    if (refused) {
+      screen.deletefileline(i);
+    } else {
+      ++i;
+    }
+  }
+}
+
 void checkfiles(RunState& rs) {
   Screen& screen = rs.screen();
   if (screen.filelinecount() == 0) {
@@ -173,18 +209,52 @@ void checkfiles(RunState& rs) {
     rs.cannotrun = true;
     return;
   }
+  // In batch mode every text has a results file of its own: a text that is
+  // one of them would be written over before it is read, and the text whose
+  // results would go over it is refused too.
+  std::vector<std::string> batchresults;
+  if (rs.settings.BatchFiles) {
+    for (int k = 0; k < screen.filelinecount(); ++k) {
+      const std::string line = screen.fileline(k);
+      batchresults.push_back(line.empty() ? std::string() : batchresultsname(line));
+    }
+  }
+  std::vector<bool> overwrites(batchresults.size(), false);
+  auto isresultsfile = [&](const std::string& name) {
+    if (name == rs.resultsname || samefile(name, rs.resultsname)) return true;
+    bool found = false;
+    for (std::size_t k = 0; k < batchresults.size(); ++k) {
+      if (!batchresults[k].empty() && samefile(name, batchresults[k])) {
+        overwrites[k] = true;
+        found = true;
+      }
+    }
+    return found;
+  };
   int i = 0;
+  int original = 0;
+  std::vector<int> keptindex;
   while (i < screen.filelinecount()) {
     const std::string name = screen.fileline(i);
     if (!fileexists(name)) {
       logline(rs.log, "ERROR", name + " not found", 0);
       screen.deletefileline(i);
-    } else if (name == rs.resultsname || samefile(name, rs.resultsname)) {
+    } else if (isresultsfile(name)) {
       logline(rs.log, "ERROR", name + " same as results file", 0);
       screen.deletefileline(i);
     } else {
+      keptindex.push_back(original);
       ++i;
     }
+    ++original;
+  }
+  // A text whose batch results file is another text listed.
+  for (int k = static_cast<int>(keptindex.size()) - 1; k >= 0; --k) {
+    const auto at = static_cast<std::size_t>(keptindex[static_cast<std::size_t>(k)]);
+    if (at >= overwrites.size() || !overwrites[at]) continue;
+    logline(rs.log, "ERROR",
+            screen.fileline(k) + " results file " + batchresults[at] + " same as a text", 0);
+    screen.deletefileline(k);
   }
   if (screen.filelinecount() == 0) {
     screen.message(kNoFilesMessage);

@@ -13,9 +13,11 @@ void programstart(RunState& rs);
 
 // The whole run over the ListFiles lines; empties reports first (see
 // RunState::collectresults). It first takes the lock of progdir
-// (folderlock.h; a busy folder is a FileError unless the screen waits) and
+// (folderlock.h; a busy folder is a FileError unless the screen waits),
 // finishes any rewrite of lists a command there left cut short
-// (filecommit.h); it holds the lock to its end. A FileError ends the run: the
+// (filecommit.h), refuses the inputs that are files of the program
+// (checkownfiles) and removes the scratch files a killed run left; it holds
+// the lock to its end. A FileError ends the run: the
 // results file is closed (resultsopen false), the scratch files closed and
 // deleted, the pages released; then the error is rethrown for the front end.
 // The run reports its progress to rs.control (each file as it is taken, then
@@ -38,8 +40,15 @@ void Process_filesClick(RunState& rs);
 void initrun(RunState& rs);
 // Closes and deletes the scratch files.
 void cleanuprun(RunState& rs);
+// Before initrun: removes every listed file that is the lock, the journal or
+// a scratch file of the folder (under whatever name), logging each under
+// "ERROR" (name + " same as " + what); a scratch file also sets cannotrun,
+// since the run would make its own in its place.
+void checkownfiles(RunState& rs);
 // Removes every listed file that does not exist or is the results file,
-// under whatever name (the same device and inode), logging each; sets
+// under whatever name (the same device and inode), logging each, in batch
+// mode also any that is the results file of another (and that other, whose
+// results would overwrite it); sets
 // cannotrun, with a message box and a log line, when none is left or more
 // than 64 are listed without batch mode.
 void checkfiles(RunState& rs);

@@ -72,7 +72,8 @@ TEST_F(Commit, AFailureOrNoCommitLeavesEveryFileAsItWas) {
   {
     FileCommit commit(dir.path());
     commit.stagelines("a.txt", {"new a"});
-    EXPECT_THROW(commit.stagelines("b.txt", {"new b"}, 0, "b.tmp"), FileError);
+    // Whatever is at the name a temporary is called after is left alone.
+    commit.stagelines("b.txt", {"new b"}, 0, "b.tmp");
     EXPECT_THROW(commit.stage("c.txt", [](TextWriter&) { throw FileError("read", "x", "y"); }),
                  FileError);
   }  // never committed

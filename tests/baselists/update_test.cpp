@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/fileerror.h"
+#include "base/fileops.h"
 #include "baselists/listfixture.h"
 
 namespace tavix {
@@ -15,6 +19,14 @@ namespace {
 
 // The texts are scanned and the lists loaded, ready for the update.
 using UpdateTest = ListTest;
+
+std::set<std::string> dirnames(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
 
 struct RewriteCase {
   std::string line;
@@ -68,7 +80,7 @@ TEST_F(UpdateTest, ListsAreReplacedInPlaceKeepingTheirNames) {
   dir.write("BASEWRD1.txt", "# one\nable 5\n*ably 2\n12\n");
   dir.write("BASEWRD2.txt", crlf({"ABLE 1"}));  // switched off: untouched
   dir.write("Basewrd3.TXT", crlf({"BAKE"}));
-  dir.write("basewrd1.tmp", "left from an earlier run");  // taken over and renamed away
+  dir.write("basewrd1.tmp", "a file of the user's");  // no temporary of the update: kept
   settings.Basewrd2_on = false;
   scan({"ABLE", "ABLY", "BAKE", "BAKE"});
   loadall();
@@ -83,10 +95,12 @@ TEST_F(UpdateTest, ListsAreReplacedInPlaceKeepingTheirNames) {
   EXPECT_EQ(dir.read("BASEWRD1.txt"), crlf({"# one", "ABLE 7", "\tABLY 3", "12"}));
   EXPECT_EQ(dir.read("BASEWRD2.txt"), crlf({"ABLE 1"}));
   EXPECT_EQ(dir.read("Basewrd3.TXT"), crlf({"BAKE 2"}));
-  for (const char* gone :
-       {"basewrd1.txt", "BASEWRD1.txt.tmp", "Basewrd3.TXT.tmp", "basewrd1.tmp"}) {
+  for (const char* gone : {"basewrd1.txt", "BASEWRD1.txt.tmp", "Basewrd3.TXT.tmp"}) {
     EXPECT_FALSE(dir.exists(gone)) << gone;
   }
+  EXPECT_EQ(dir.read("basewrd1.tmp"), "a file of the user's");
+  EXPECT_EQ(dirnames(dir), (std::set<std::string>{"BASEWRD1.txt", "BASEWRD2.txt", "Basewrd3.TXT",
+                                                  "basewrd1.tmp", "tree.dvp"}));
 }
 
 TEST_F(UpdateTest, AFailedListStopsTheUpdateAndLeavesEveryListIntact) {
@@ -95,8 +109,16 @@ TEST_F(UpdateTest, AFailedListStopsTheUpdateAndLeavesEveryListIntact) {
   dir.write("BASEWRD1.txt", one);
   dir.write("BASEWRD2.txt", two);
   settings.numlists = 2;
-  // A directory where the new list 2 would be written beside the old one.
+  // A directory at the name the new list 2 is called after: left alone.
   ASSERT_EQ(::mkdir((dir.path() + "basewrd2.tmp").c_str(), 0755), 0);
+  // No new version of list 2 can be made beside it (a full disk).
+  const std::string temps[] = {dir.path() + "basewrd2.tmp.", dir.path() + "BASEWRD2.txt."};
+  const FileFaultScope fault([&temps](const char* op, const std::string& name) {
+    for (const std::string& t : temps) {
+      if (std::string(op) == "create" && name.rfind(t, 0) == 0) return ENOSPC;
+    }
+    return 0;
+  });
   scan({"ABLE", "BAKE"});
   loadall();
   screen.progress.clear();
@@ -107,8 +129,7 @@ TEST_F(UpdateTest, AFailedListStopsTheUpdateAndLeavesEveryListIntact) {
   }  // discarded, as the run does on an error
   ASSERT_EQ(screen.progress.size(), 3u);
   EXPECT_EQ(screen.progress[2].rfind("ERROR Couldn't update " + dir.path() +
-                                         "basewrd2.txt: Cannot create file " + dir.path() +
-                                         "basewrd2.tmp: ",
+                                         "basewrd2.txt: Cannot create file " + dir.path(),
                                      0),
             0u)
       << screen.progress[2];
