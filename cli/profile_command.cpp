@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/filecommit.h"
 #include "base/fileerror.h"
 #include "base/fileops.h"
 #include "cliscreen.h"
@@ -383,6 +384,10 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     screen.finish();
     reporterror(err, e);
     status = kNodeFatal;
+  } catch (const CommitUnfinished& e) {
+    screen.finish();
+    reporterror(err, e);
+    status = kExitUnfinished;
   } catch (const std::exception& e) {
     screen.finish();
     reporterror(err, e);

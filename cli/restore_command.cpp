@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/backups.h"
+#include "base/filecommit.h"
 #include "base/filenames.h"
 #include "cliscreen.h"
 #include "commands.h"
@@ -87,6 +88,10 @@ int restorecommand(const std::vector<std::string>& args, std::ostream& out, std:
         status = 1;
       }
     }
+  } catch (const CommitUnfinished& e) {
+    screen.finish();
+    reporterror(err, e);
+    status = kExitUnfinished;
   } catch (const std::exception& e) {
     screen.finish();
     reporterror(err, e);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "base/filecommit.h"
 #include "base/paths.h"
 #include "cliscreen.h"
 #include "commands.h"
@@ -49,6 +50,10 @@ int runtool(std::ostream& out, std::ostream& err, const std::function<bool(RunSt
   try {
     rs.settings.progdir = currentdirectory();
     if (!tool(rs)) status = 1;
+  } catch (const CommitUnfinished& e) {
+    screen.finish();
+    reporterror(err, e);
+    status = kExitUnfinished;
   } catch (const std::exception& e) {
     screen.finish();
     reporterror(err, e);

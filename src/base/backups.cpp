@@ -394,6 +394,7 @@ void restorebackup(ProgressLog& log, const Backup& backup) {
   FolderLock lock;
   lock.take(backup.workfolder, log.screen);
   finishinterrupted(log, backup.workfolder);
+  removestalescratch(log, backup.workfolder);
   FileCommit files(backup.workfolder);
   for (const BackupFile& f : backup.files) {
     if (f.copy.empty()) {

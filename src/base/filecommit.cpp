@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "base/backups.h"
 #include "base/fileerror.h"
@@ -74,8 +75,22 @@ bool ourtemp(const JournalStep& step) {
   return step.id == idtext(st.st_dev, st.st_ino);
 }
 
-// The file name stands for, absolute, through symbolic links.
-std::string targetof(const std::string& name) { return absolutename(realfile(name)); }
+// The file name stands for, absolute, through symbolic links; for a link
+// that leads to no file yet, the file it would name, so that the new file
+// is made there and the link stays.
+std::string targetof(const std::string& name) {
+  std::string file = absolutename(name);
+  for (int hops = 0; hops < 40; ++hops) {
+    const std::string real = realfile(file);
+    if (real != file || !islink(file)) return absolutename(real);
+    std::vector<char> buf(4096);
+    const ssize_t n = ::readlink(file.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return file;
+    const std::string to(buf.data(), static_cast<std::size_t>(n));
+    file = to[0] == '/' ? to : std::string(folderpart(file)) + to;
+  }
+  return file;
+}
 
 // Runs op, trying again after a pause while it throws FileError.
 template <typename Op>
@@ -275,7 +290,11 @@ void FileCommit::putback(const Entry& e, BackupSession& backups) {
 void FileCommit::endjournal() noexcept {
   if (journalfd_ >= 0) ::close(journalfd_);  // every record is synced already
   journalfd_ = -1;
-  discardfile(journal_);
+  try {
+    removefile(journal_);
+  } catch (const FileError&) {
+    return;  // every file is new: the next command finds nothing to do but delete it
+  }
   syncfolder(std::string(folderpart(journal_)));
 }
 

@@ -84,6 +84,10 @@ void finishrun(RunState& rs) {
   } catch (const FileError& error) {
     logline(rs.log, "ERROR", std::string("Couldn't update the base lists: ") + error.what(), 0);
     throw;
+  } catch (const CommitUnfinished& error) {
+    logline(rs.log, "ERROR", std::string("Couldn't finish updating the base lists: ") + error.what(),
+            0);
+    throw;
   }
 }
 

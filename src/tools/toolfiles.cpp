@@ -1,11 +1,33 @@
 #include "tools/toolfiles.h"
 
+#include <cctype>
+
 #include "base/filecommit.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
 #include "base/paths.h"
 
 namespace tavix {
+
+namespace {
+
+// Whether a and b name the same entry of one folder, the letter case of the
+// file-name part aside (whether or not it exists).
+bool sameentry(const std::string& a, const std::string& b) {
+  if (folderpart(a) != folderpart(b)) return false;
+  const std::string_view x = filenamepart(a);
+  const std::string_view y = filenamepart(b);
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(x[i])) !=
+        std::tolower(static_cast<unsigned char>(y[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::string& from,
                     const std::string& to, ToolFiles& files) {
@@ -21,12 +43,24 @@ bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::str
     logline(log, "ERROR", "Source and target are the same file: " + files.targetname, 1);
     return false;
   }
+  // The files the program reads as its settings or keeps for itself are
+  // never a list to write, under any name (a link, another letter case).
+  const std::string own[] = {resolvename(progdir, kCharTableName), progdir + kLockName,
+                             progdir + kJournalName, progdir + kTreeName, progdir + kScratchName};
+  for (const std::string& file : own) {
+    if (sameentry(files.targetfile, file) || samefile(files.targetfile, file)) {
+      logline(log, "ERROR",
+              "The target is a file of Tavix's own, not a list: " + files.targetname, 1);
+      return false;
+    }
+  }
   return true;
 }
 
 void locktoolfolder(FolderLock& lock, ProgressLog& log, const std::string& progdir) {
   lock.take(progdir, log.screen);
   finishinterrupted(log, progdir);
+  removestalescratch(log, progdir);
 }
 
 void copyforappend(TextWriter& out, const std::string& name) {

@@ -23,13 +23,17 @@ struct ToolFiles {
 
 // Forms the names of from and to in progdir. Returns false after logging
 // under "ERROR" with one empty line when the source does not exist (name +
-// "doesn't exist!") or when the target is the source itself ("Source and
-// target are the same file: " + target name).
+// "doesn't exist!"), when the target is the source itself ("Source and
+// target are the same file: " + target name), when it is a file the program
+// keeps for itself (tavix.txt in any letter case, the lock, the journal, the
+// scratch files: "The target is a file of Tavix's own, not a list: " +
+// target name), under any name.
 bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::string& from,
                     const std::string& to, ToolFiles& files);
 
-// Takes the lock of progdir for a tool (see FolderLock::take) and finishes
-// the work of a command there that was cut short (finishinterrupted).
+// Takes the lock of progdir for a tool (see FolderLock::take), finishes
+// the work of a command there that was cut short (finishinterrupted) and
+// removes the scratch files a killed run left (removestalescratch).
 // Throws FileError.
 void locktoolfolder(FolderLock& lock, ProgressLog& log, const std::string& progdir);
 
