@@ -3,6 +3,9 @@
 --update, move-copy): once the next command in the folder has run, every
 list is its old or its new complete version, all of a command's lists
 alike, no family is in two lists or in none, and nothing is left behind.
+The next command is of any kind (a profile that stops at once, Make Head Word
+List, a Move/Copy of other lists): after it no journal, temporary or scratch
+file is left, and it named on standard error every list it completed.
 
 TAVIX_KILL_TRIALS sets the number of trials (default 20), TAVIX_KILL_SEED
 the first seed (default 1); TAVIX_CLI names the program."""
@@ -20,6 +23,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import crashcases  # noqa: E402
 
 TRIALS = int(os.environ.get("TAVIX_KILL_TRIALS", "20"))
+
+# The next commands, in turn, and what they make.
+NEXT = [["profile"], ["headwords", "--to", "heads"], ["move-copy", "--copy", "--to", "basewrd9"]]
+NEXT_MADE = {"heads.txt", "basewrd9.txt", "r_tavix.txt"}
 SEED = int(os.environ.get("TAVIX_KILL_SEED", "1"))
 
 
@@ -41,6 +48,20 @@ class KillTest(unittest.TestCase):
                     time.sleep(r.uniform(0, seconds * 1.1))
                     p.send_signal(signal.SIGKILL)
                     p.wait()
+                    before = crashcases.contents(case, folder)
+                    nxt = crashcases.run(NEXT[(trial // len(crashcases.CASES)) % len(NEXT)],
+                                         folder, {"XDG_STATE_HOME": state})
+                    after = crashcases.contents(case, folder)
+                    for n in case.lists:
+                        if before[n] != after[n]:
+                            self.assertIn(("interrupted rewrite of " + os.path.join(folder, n))
+                                          .encode(), nxt.stderr)
+                    left = (set(os.listdir(folder)) - {"text.txt"} - set(case.lists)
+                            - NEXT_MADE)
+                    self.assertEqual(left, set(), nxt.stderr)
+                    for made in NEXT_MADE - {"r_tavix.txt"}:
+                        if os.path.exists(os.path.join(folder, made)):
+                            os.remove(os.path.join(folder, made))
                     problem, which = crashcases.recover_and_check(case, folder, old, new, state)
                     self.assertIsNone(problem)
                     key = (case.name, which if p.returncode == -9 else which + " (finished)")

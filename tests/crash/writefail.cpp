@@ -7,7 +7,10 @@
 //   TAVIX_FAIL_WRITE=n   the n-th write fails with ENOSPC (a full disk);
 //   TAVIX_KILL_AT=n      the process kills itself (SIGKILL) just before the
 //                        n-th step;
-//   TAVIX_COUNT_FILE=f   at exit, "writes W steps S" is written to f.
+//   TAVIX_COUNT_FILE=f   at exit, "writes W steps S" is written to f;
+//   TAVIX_FAIL_RENAME_TO=s  a rename onto a name ending with s fails with EIO
+//                        (TAVIX_FAIL_RENAME_TIMES=n: only the first n of them);
+//   TAVIX_FAIL_RENAME_ALL=1  once one rename failed so, every later one fails.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,6 +26,10 @@
 namespace {
 
 long failwrite = -1;
+const char* failrenameto = nullptr;
+long failrenametimes = -1;
+bool failrenameall = false;
+bool renamefailed = false;
 long killat = -1;
 long writes = 0;
 long steps = 0;
@@ -35,6 +42,23 @@ long envnumber(const char* name) {
 __attribute__((constructor)) void setup() {
   failwrite = envnumber("TAVIX_FAIL_WRITE");
   killat = envnumber("TAVIX_KILL_AT");
+  failrenameto = std::getenv("TAVIX_FAIL_RENAME_TO");
+  if (failrenameto && !*failrenameto) failrenameto = nullptr;
+  failrenametimes = envnumber("TAVIX_FAIL_RENAME_TIMES");
+  failrenameall = envnumber("TAVIX_FAIL_RENAME_ALL") == 1;
+}
+
+// Whether the rename onto to is one to fail.
+bool failrename(const char* to) {
+  if (renamefailed && failrenameall) return true;
+  if (!failrenameto) return false;
+  const std::size_t n = std::strlen(to);
+  const std::size_t m = std::strlen(failrenameto);
+  if (n < m || std::strcmp(to + n - m, failrenameto) != 0) return false;
+  if (failrenametimes == 0) return false;
+  if (failrenametimes > 0) --failrenametimes;
+  renamefailed = true;
+  return true;
 }
 
 __attribute__((destructor)) void report() {
@@ -105,6 +129,10 @@ ssize_t pwrite64(int fd, const void* buf, size_t count, off64_t offset) {
 int rename(const char* from, const char* to) {
   static auto real = next<int (*)(const char*, const char*)>("rename");
   step();
+  if (failrename(to)) {
+    errno = EIO;
+    return -1;
+  }
   return real(from, to);
 }
 
