@@ -13,7 +13,11 @@ std::string helptext() {
          "BASEWRD1.txt, BASEWRD2.txt, ... of the current directory, and edits those lists.\n"
          "With -C DIR a command works in DIR instead, as if started there: the lists,\n"
          "the files it is given and the files it writes are taken from DIR.\n" +
-         profilehelp() + movecopyhelp() + headwordshelp() + restorehelp();
+         profilehelp() + movecopyhelp() + headwordshelp() + restorehelp() +
+         "\nExit status: 0 done; 1 could not do its work, or a file error (no list was\n"
+         "changed); 2 usage error; 3 the word store failed beyond repair; 4 a change of\n"
+         "lists could neither be finished nor undone: the message names the lists that\n"
+         "are new, and the next command in the folder finishes it (do not rerun it).\n";
 }
 
 }  // namespace tavix

@@ -342,6 +342,9 @@ TEST(ProfileCli, HelpNamesEveryOption) {
         "--quiet"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
+  EXPECT_NE(r.out.find("\nExit status: 0 done; "), std::string::npos);
+  EXPECT_NE(r.out.find(" 4 a change of\nlists could neither be finished nor undone"),
+            std::string::npos);
   const CliResult p = runcli({"profile", "--help"});
   EXPECT_EQ(p.status, 0);
   EXPECT_NE(p.out.find("--ignore-angle"), std::string::npos);

@@ -16,7 +16,8 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(baselist_fuzzer chartable_fuzzer stoplist_fuzzer getword_fuzzer utf8_fuzzer)
+  targets=(baselist_fuzzer chartable_fuzzer stoplist_fuzzer getword_fuzzer utf8_fuzzer
+           journal_fuzzer manifest_fuzzer options_fuzzer)
 fi
 
 CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -30,6 +31,9 @@ seeds() {
     stoplist_fuzzer) echo tests/fixtures/run/stop.txt ;;
     getword_fuzzer) echo tests/fixtures/run/text*.txt ;;
     utf8_fuzzer) echo tests/fixtures/run/text*.txt ;;
+    journal_fuzzer) echo tests/fuzz/seeds/journal* ;;
+    manifest_fuzzer) echo tests/fuzz/seeds/manifest* ;;
+    options_fuzzer) echo tests/fuzz/seeds/options* ;;
   esac
 }
 
