@@ -1,5 +1,6 @@
 #include "restoredialog.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "base/backups.h"
 #include "base/filenames.h"
 #include "displaytext.h"
 #include "movecopydialog.h"
@@ -62,7 +64,15 @@ TRestoreLists::TRestoreLists(tavix::RunState& rs, QWidget* parent) : QDialog(par
 }
 
 QString TRestoreLists::backuptime(const std::string& name) {
-  // yyyy-mm-dd_hh-mm-ss, then maybe _n
+  // yyyy-mm-dd_hh-mm-ss, then Z for UTC (shown as local time), then maybe _n
+  int64_t made = 0;
+  int n = 1;
+  if (name.size() > 19 && name[19] == 'Z' && tavix::parsebackupname(name, made, n)) {
+    QString time = QDateTime::fromSecsSinceEpoch(made).toLocalTime().toString(
+        QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (n > 1) time += QStringLiteral(" (%1)").arg(n);
+    return time;
+  }
   QString time = tavix::displaytext(name.substr(0, 19));
   if (time.size() == 19) {
     time[10] = QLatin1Char(' ');

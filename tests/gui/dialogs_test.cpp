@@ -5,9 +5,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
@@ -311,6 +313,12 @@ TEST(ToolDialogsFromTheMenu, OkLogsToTheWindowsProgressBox) {
 TEST(RestoreLists, ShowsTheTimeOfABackupFromItsName) {
   EXPECT_EQ(TRestoreLists::backuptime("2026-12-12_18-50-03"), "2026-12-12 18:50:03");
   EXPECT_EQ(TRestoreLists::backuptime("2026-12-12_18-50-03_2"), "2026-12-12 18:50:03 (2)");
+  // A UTC name is shown in local time.
+  const QString utc = QDateTime(QDate(2026, 12, 12), QTime(18, 50, 3), QTimeZone::utc())
+                          .toLocalTime()
+                          .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  EXPECT_EQ(TRestoreLists::backuptime("2026-12-12_18-50-03Z"), utc);
+  EXPECT_EQ(TRestoreLists::backuptime("2026-12-12_18-50-03Z_3"), utc + " (3)");
 }
 
 // Every command that changes lists keeps their versions before it; File >
