@@ -113,13 +113,13 @@ void loadbaselist(ProgressLog& log, NodeStore& store, RunCounters& counters,
 
 void loadbaselists(ProgressLog& log, NodeStore& store, RunCounters& counters,
                    const CharTable& chartable, const RunSettings& settings,
-                   const StopList& stoplist) {
+                   const StopList& stoplist, const RunControl* control) {
   const int32_t last = settings.numlists < kMaxLists ? settings.numlists : kMaxLists;
   for (int32_t i = 1; i <= last; ++i) {
     if (!baselistselected(settings, i)) continue;
     logline(log, "", " Reading: " + settings.progdir + listfilename(i), 0);
     const std::string name = baselistname(settings.progdir, i);
-    const TextLines text = readtextlines(name, settings.textencoding);
+    const TextLines text = readtextlines(name, settings.textencoding, control);
     logreadas(log, text.utf8);
     loginvalid(log, settings.progdir + listfilename(i), text.invalidline);
     loadbaselist(log, store, counters, chartable, settings.UseStopList ? &stoplist : nullptr, i,

@@ -152,7 +152,7 @@ void initrun(RunState& rs) {
 
   storereset(rs.store);
   rs.counters = RunCounters{};
-  rs.chartable = loadchartable(progdir, rs.settings.textencoding);
+  rs.chartable = loadchartable(progdir, rs.settings.textencoding, &rs.control);
 }
 
 void cleanuprun(RunState& rs) {
