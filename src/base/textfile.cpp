@@ -349,8 +349,7 @@ int64_t findtail(const std::string& name, const RunControl* control) {
   return tail;
 }
 
-TextLines readtextlines(const std::string& name, TextEncoding encoding,
-                        const RunControl* control) {
+TextLines readtextlines(const std::string& name, TextEncoding encoding, const RunControl* control) {
   TextLines text;
   ListReader reader(name, encoding, control);
   text.utf8 = reader.utf8();
@@ -364,8 +363,7 @@ TextLines readtextlines(const std::string& name, TextEncoding encoding,
   return text;
 }
 
-ListReader::ListReader(const std::string& name, TextEncoding encoding,
-                       const RunControl* control)
+ListReader::ListReader(const std::string& name, TextEncoding encoding, const RunControl* control)
     : reader_(name), control_(control) {
   reader_.setcontrol(control);
   struct stat st {};

@@ -220,8 +220,7 @@ TextLines readtextlines(const std::string& name, TextEncoding encoding,
 class ListReader final {
  public:
   // Opens name in encoding (throws FileError); control as for TextReader.
-  ListReader(const std::string& name, TextEncoding encoding,
-             const RunControl* control = nullptr);
+  ListReader(const std::string& name, TextEncoding encoding, const RunControl* control = nullptr);
   // The next line; false at the end of the lines. Throws FileError on a
   // line longer than kMaxLineBytes, as readtextlines does.
   bool next();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/filenames.h"
-#include "base/limits.h"
 #include "base/fileops.h"
+#include "base/limits.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/textutil.h"

@@ -29,8 +29,8 @@ using CharTable = std::array<unsigned char, 256>;
 // not a regular file or holds more than kMaxSettingsFileBytes; looks at
 // control's cancel flag as it reads (RunCancelled).
 [[nodiscard]] CharTable loadchartable(const std::string& progdir,
-                                     TextEncoding encoding = TextEncoding::kAuto,
-                                     const RunControl* control = nullptr);
+                                      TextEncoding encoding = TextEncoding::kAuto,
+                                      const RunControl* control = nullptr);
 
 }  // namespace tavix
 

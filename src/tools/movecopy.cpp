@@ -87,8 +87,9 @@ class SourceLines {
     auto& held = lines.lines;
     const auto from = static_cast<std::ptrdiff_t>(start - lines.first);
     const auto to = static_cast<std::ptrdiff_t>(end - lines.first);
-    const auto kept = std::stable_partition(held.begin() + from, held.begin() + to,
-                                            [](const WindowLine& l) { return staysinsource(l.text); });
+    const auto kept =
+        std::stable_partition(held.begin() + from, held.begin() + to,
+                              [](const WindowLine& l) { return staysinsource(l.text); });
     const auto stayed = static_cast<std::size_t>(kept - held.begin());
     held.erase(kept, held.begin() + to);
     return lines.first + stayed;

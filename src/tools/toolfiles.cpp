@@ -53,8 +53,8 @@ void logsourceencoding(ProgressLog& log, const ToolFiles& files, const ListReade
   loginvalid(log, files.sourcename, ahead.invalidline());
 }
 
-void settargetencoding(TextWriter& out, const std::string& name, bool append,
-                       TextEncoding encoding, const ListReader& source) {
+void settargetencoding(TextWriter& out, const std::string& name, bool append, TextEncoding encoding,
+                       const ListReader& source) {
   if (append && fileexists(name)) {
     bool utf8 = encoding == TextEncoding::kUtf8;
     if (encoding == TextEncoding::kAuto) {

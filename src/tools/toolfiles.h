@@ -53,8 +53,8 @@ void copytail(TextWriter& out, const std::string& name, int64_t tail);
 void logsourceencoding(ProgressLog& log, const ToolFiles& files, const ListReader& source,
                        TextEncoding encoding);
 
-void settargetencoding(TextWriter& out, const std::string& name, bool append,
-                       TextEncoding encoding, const ListReader& source);
+void settargetencoding(TextWriter& out, const std::string& name, bool append, TextEncoding encoding,
+                       const ListReader& source);
 
 }  // namespace tavix
 

@@ -144,8 +144,8 @@ TEST(FileOps, InputsAreRegularFilesOrRefusedAtOnce) {
     Found found;
     bool opens;
   };
-  const Case cases[] = {{kRegular, true}, {kLinkToRegular, true}, {kFifo, false},
-                        {kFifoWithWriter, false}, {kDevZero, false}, {kFolder, false}};
+  const Case cases[] = {{kRegular, true},         {kLinkToRegular, true}, {kFifo, false},
+                        {kFifoWithWriter, false}, {kDevZero, false},      {kFolder, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.found);
     TempDir dir;

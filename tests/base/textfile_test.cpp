@@ -161,8 +161,10 @@ TEST(TextReader, TheTailStartsAtTheLineOfTheCtrlZ) {
       {"ABLE 1\r\n", -1},
       {"ABLE\x1a 1\r\n", -1},  // not at a line's start
       {"\x1a", 0},
-      {"A\r\n\x1a" "B\r\n", 3},
-      {"A\n\r\r\x1a", 2},  // the line's lone CRs belong to the tail
+      {"A\r\n\x1a"
+       "B\r\n",
+       3},
+      {"A\n\r\r\x1a", 2},                               // the line's lone CRs belong to the tail
       {std::string(300000, 'x') + "\n\x1a\n", 300001},  // beyond the first read
   };
   for (const Case& c : cases) {
@@ -179,12 +181,19 @@ TEST(ListReader, KeepsEveryByteOfTheLinesAndTheTail) {
     std::string bytes;
     TextEncoding encoding;
     std::vector<std::string> lines;  // decoded
-    std::string copy;  // every line written back as it is, then the tail
+    std::string copy;                // every line written back as it is, then the tail
   } cases[] = {
-      {"bytes", "a\xe9\r\nb\n\x1a" "c\xff\n", TextEncoding::kWindows1252, {"a\xe9", "b"},
-       "a\xe9\r\nb\r\n\x1a" "c\xff\n"},
-      {"UTF-8 with its mark", "\xEF\xBB\xBFh\xC3\xA9\r\n\xE2\x82\xAC\r\n\x1a\xC3",
-       TextEncoding::kAuto, {"h\xe9", "\x80"},
+      {"bytes",
+       "a\xe9\r\nb\n\x1a"
+       "c\xff\n",
+       TextEncoding::kWindows1252,
+       {"a\xe9", "b"},
+       "a\xe9\r\nb\r\n\x1a"
+       "c\xff\n"},
+      {"UTF-8 with its mark",
+       "\xEF\xBB\xBFh\xC3\xA9\r\n\xE2\x82\xAC\r\n\x1a\xC3",
+       TextEncoding::kAuto,
+       {"h\xe9", "\x80"},
        "\xEF\xBB\xBFh\xC3\xA9\r\n\xE2\x82\xAC\r\n\x1a\xC3"},
       {"no tail", "x", TextEncoding::kAuto, {"x"}, "x\r\n"},
   };
@@ -212,8 +221,7 @@ TEST(TextReader, AReaderStopsAtTheCancelFlag) {
   dir.write("f", std::string(1 << 20, 'a') + "\n");
   RunControl control;
   control.cancel = true;
-  EXPECT_THROW((void)readtextlines(dir.path() + "f", TextEncoding::kAuto, &control),
-               RunCancelled);
+  EXPECT_THROW((void)readtextlines(dir.path() + "f", TextEncoding::kAuto, &control), RunCancelled);
   EXPECT_THROW(ListReader(dir.path() + "f", TextEncoding::kWindows1252, &control).next(),
                RunCancelled);
   control.cancel = false;

@@ -155,7 +155,9 @@ TEST_F(UpdateTest, CommentsAndTheBytesAfterACtrlZAreKeptAsTheyWere) {
     std::string list;
     std::string updated;
   };
-  const std::string tail = "\x1a" "DOG 5\r\n\tDOGS 1\r\n\x1a\xff\x00 no end";
+  const std::string tail =
+      "\x1a"
+      "DOG 5\r\n\tDOGS 1\r\n\x1a\xff\x00 no end";
   const Case cases[] = {
       {"Windows-1252",
        "house 1\r\n #note on houses\r\n\tHOUSES 2\r\n\t#  see also HOME\r\n\r\n12345\r\n" + tail,

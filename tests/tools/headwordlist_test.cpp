@@ -118,7 +118,8 @@ TEST_F(MakeHeadwords, TheHeadwordsGoBeforeTheTargetsCtrlZ) {
     SCOPED_TRACE(c.name);
     dir.write("basewrd1.txt",
               crlf({"# top", "HOUSE 1", " #note on houses", "\tHOUSES 2", "BACK 2"}) +
-                  "\x1a" "DOG 5\r\n");
+                  "\x1a"
+                  "DOG 5\r\n");
     if (c.target.empty()) {
       std::remove((dir.path() + "headwords.txt").c_str());
     } else {
