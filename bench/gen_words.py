@@ -4,6 +4,9 @@
     gen_words.py text COUNT FILE    COUNT different words of 6-12 small letters, ten a line
     gen_words.py sorted COUNT FILE  COUNT different words of 6-12 capitals, one a line,
                                     in the word order of Tavix (byte order, shorter first)
+    gen_words.py list COUNT FILE    a base list of COUNT different words of 6-12 capitals in
+                                    families of five (a headword, four members after a tab),
+                                    each with a count from 0 to 99
 """
 import random
 import string
@@ -19,13 +22,19 @@ def different_words(count, letters, seed=12):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("text", "sorted"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("text", "sorted", "list"):
         sys.exit(__doc__)
     kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     if kind == "text":
         words = different_words(count, string.ascii_lowercase)
         random.Random(34).shuffle(words)
         lines = [" ".join(words[i:i + 10]) for i in range(0, len(words), 10)]
+    elif kind == "list":
+        words = different_words(count, string.ascii_uppercase, seed=56)
+        random.Random(78).shuffle(words)
+        counts = random.Random(90)
+        lines = [("" if i % 5 == 0 else "\t") + f"{w} {counts.randint(0, 99)}"
+                 for i, w in enumerate(words)]
     else:
         lines = different_words(count, string.ascii_uppercase)
     with open(path, "w", encoding="ascii", newline="\r\n") as f:

@@ -28,6 +28,7 @@ BENCH = os.path.dirname(os.path.abspath(__file__))
 EXTRA_WORDS = 250_000     # made-up words beside the corpus: the store spills to tree.dvp
 LIST_WORDS = 300_000      # words of the alphabetical list, once each
 REPEAT = 4                # copies of each book in the repeated corpus
+BIG_LIST = 1_000_000      # words of the base list the list rewrites are measured on
 
 
 class Case:
@@ -40,6 +41,16 @@ class Case:
         self.times = []
         self.peak_kb = 0
         self.timed_out = False
+        self.fresh = {}           # file name -> the file copied over it before every run
+        self.gone = []            # files removed before every run
+
+
+def rewrite_case(name, inputs, cmd, biglist, gone=()):
+    """A case that rewrites list 1, made anew from the big list before every run."""
+    case = Case(name, inputs, cmd, role="rewrite")
+    case.fresh = {"BASEWRD1.txt": biglist}
+    case.gone = list(gone)
+    return case
 
 
 def parse_args():
@@ -63,6 +74,8 @@ def make_inputs(texts, work):
     gen(["text", str(EXTRA_WORDS), extra])
     wordlist = os.path.join(work, "wordlist.txt")
     gen(["sorted", str(LIST_WORDS), wordlist])
+    biglist = os.path.join(work, "biglist.txt")
+    gen(["list", str(BIG_LIST), biglist])
     # Each book REPEAT times over in one file, so that one profile takes all the words.
     repeated = []
     os.makedirs(os.path.join(work, "repeated"))
@@ -77,7 +90,7 @@ def make_inputs(texts, work):
     # the books' words into the overflow file, where every later occurrence is looked up.
     return {"corpus": texts, "spill": texts + [extra], "spill-first": [extra] + texts,
             "repeated": repeated,
-            "wordlist": [wordlist]}
+            "wordlist": [wordlist], "biglist": [biglist], "onebook": texts[:1]}
 
 
 def gen(args):
@@ -109,6 +122,14 @@ def make_cases(cli, inputs):
              "wordlist", tavix(cli, inputs["wordlist"], "--sort", "alpha"), role="list-alpha"),
         Case(f"`tavix-cli profile --sort freq`, list of {LIST_WORDS:,} words A-Z",
              "wordlist", tavix(cli, inputs["wordlist"], "--sort", "freq"), role="list-freq"),
+        rewrite_case(f"`tavix-cli profile --update`, one book, list 1 of {BIG_LIST:,} words",
+                     "onebook", tavix(cli, inputs["onebook"], "--update"), inputs["biglist"][0]),
+        rewrite_case(f"`tavix-cli move-copy --family-totals --less --limit 250`, "
+                     f"list 1 of {BIG_LIST:,} words",
+                     "biglist", [cli, "move-copy", "--family-totals", "--less", "--limit", "250"],
+                     inputs["biglist"][0], gone=["basewrd4.txt"]),
+        rewrite_case(f"`tavix-cli headwords`, list 1 of {BIG_LIST:,} words",
+                     "biglist", [cli, "headwords"], inputs["biglist"][0], gone=["headwords.txt"]),
     ]
 
 
@@ -119,6 +140,11 @@ def role(cases, name):
 def run_once(case, timeout):
     """One timed run of the case; records its wall time and peak memory, or the timeout."""
     timefile = os.path.join(case.folder, "time.txt")
+    for name, source in case.fresh.items():
+        shutil.copy(source, os.path.join(case.folder, name))
+    for name in case.gone:
+        if os.path.exists(os.path.join(case.folder, name)):
+            os.remove(os.path.join(case.folder, name))
     cmd = ["/usr/bin/time", "-v", "-o", timefile, "timeout", str(timeout)] + case.cmd
     with open(os.path.join(case.folder, "stdout.txt"), "wb") as out:
         start = time.perf_counter()
@@ -193,6 +219,8 @@ def spill_note(cases):
 
 def targets(cases, tokens):
     """The targets of the benchmark, each with its figure from the table."""
+    rewrites = [c for c in cases if c.role == "rewrite"]
+
     def median(name):
         case = role(cases, name)
         return None if case.timed_out else statistics.median(case.times)
@@ -221,6 +249,9 @@ def targets(cases, tokens):
         f"- the word list with `--sort freq`: {show(median('list-freq'))} s (within seconds)",
         f"- the most peak memory of a `tavix-cli` run: "
         f"{max(c.peak_kb for c in cases if c.cmd[0].endswith('tavix-cli')) / 1024:.1f} MB"
+        " (at most 80)",
+        f"- the most peak memory of a rewrite of a list of {BIG_LIST:,} words (update, "
+        f"Move/Copy, Make Head Word List): {max(c.peak_kb for c in rewrites) / 1024:.1f} MB"
         " (at most 80)",
     ]
     return "Targets:\n" + "\n".join(lines)
@@ -315,6 +346,7 @@ def main():
         sys.exit(f"bench: {len(texts)} texts in {args.corpus}; one profile takes at most 64")
     os.environ["LC_ALL"] = "C"
     work = tempfile.mkdtemp(prefix="tavix-bench-")
+    os.environ["XDG_STATE_HOME"] = os.path.join(work, "state")  # the backups of the rewrites
     try:
         cli = os.path.abspath(args.cli)
         if args.callgrind:

@@ -44,6 +44,33 @@ int openfile(const std::string& name, int flags, const char* op) {
   return fd;
 }
 
+int openinput(const std::string& name) {
+  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is
+  // then refused with everything else that is not a regular file.
+  const int fd = openfile(name, O_RDONLY | O_NONBLOCK, "open");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    throwfileerror("open", name);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError("open", name,
+                    "it is not a regular file (a FIFO, a device or a folder); Tavix reads only "
+                    "regular files");
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    throwfileerror("open", name);
+  }
+  return fd;
+}
+
 int createunique(std::string& templ) {
   const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
   if (fd < 0) throwfileerror("create", templ);
@@ -137,7 +164,7 @@ namespace {
 
 // n bytes of name from offset from (or from n bytes before its end).
 std::string readpiece(const std::string& name, std::size_t n, bool fromend) {
-  const int fd = openfile(name, O_RDONLY, "open");
+  const int fd = openinput(name);
   std::string bytes(n, '\0');
   try {
     off_t at = 0;

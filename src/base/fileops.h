@@ -19,6 +19,12 @@ namespace tavix {
 // error names: "open" or "create".
 [[nodiscard]] int openfile(const std::string& name, int flags, const char* op);
 
+// Opens name for reading as an input (a text, a list, a stop list, the
+// character classes): a regular file, through links. Anything else (a FIFO,
+// a device, a socket, a folder) is refused at once, without waiting for a
+// writer or reading anything, with a FileError that says so.
+[[nodiscard]] int openinput(const std::string& name);
+
 // Creates a new file from templ, a name ending with "XXXXXX" that is
 // replaced by a name no file has (mode 0600); returns the descriptor.
 [[nodiscard]] int createunique(std::string& templ);

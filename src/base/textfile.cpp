@@ -1,8 +1,10 @@
 #include "base/textfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -22,16 +24,29 @@ TextReader::~TextReader() {
 
 void TextReader::open(const std::string& name) {
   close();
-  attach(openfile(name, O_RDONLY, "open"), name);
+  attach(openinput(name), name);
 }
 
 void TextReader::open(const std::string& name, TextEncoding encoding) {
+  open(name, encoding, -1, nullptr);
+}
+
+void TextReader::open(const std::string& name, TextEncoding encoding, int64_t maxbytes,
+                      const char* what) {
   open(name);
+  if (maxbytes >= 0) checksize(maxbytes, what);
   if (encoding == TextEncoding::kAuto) {
     utf8_ = checkencoding(fd_, name_).utf8();
   } else {
     utf8_ = encoding == TextEncoding::kUtf8;
   }
+}
+
+void TextReader::checksize(int64_t maxbytes, const char* what) const {
+  if (filesize(fd_, name_) <= maxbytes) return;
+  throw FileError("read", name_,
+                  "it holds more than " + std::to_string(maxbytes >> 20) + " MB, more than " +
+                      what + " may hold");
 }
 
 void TextReader::attach(int fd, const std::string& name) {
@@ -40,6 +55,8 @@ void TextReader::attach(int fd, const std::string& name) {
   fd_ = fd;
   utf8_ = false;
   decoder_.reset();
+  fetched_ = 0;
+  tailstart_ = -1;
   rawpos_ = rawlen_ = 0;
   if (!buf_) {
     buf_.reset(new char[kReadBytes]);
@@ -52,13 +69,20 @@ void TextReader::attach(int fd, const std::string& name) {
 }
 
 std::size_t TextReader::fetch(char* dest, std::size_t room) {
-  if (!utf8_) return readsome(fd_, dest, room, name_);
+  if (control_ != nullptr) checkcancel(*control_);
+  if (!utf8_) {
+    const std::size_t got = readsome(fd_, dest, room, name_);
+    fetched_ += static_cast<int64_t>(got);
+    return got;
+  }
   if (!raw_) raw_.reset(new char[kReadBytes]);
   std::size_t written = 0;
   while (written == 0 && room > 0) {
     if (rawpos_ == rawlen_) {
+      if (control_ != nullptr) checkcancel(*control_);
       rawpos_ = 0;
       rawlen_ = readsome(fd_, raw_.get(), kReadBytes, name_);
+      fetched_ += static_cast<int64_t>(rawlen_);
       if (rawlen_ == 0) return decoder_.finish(dest);
     }
     rawpos_ += decoder_.decode(raw_.get() + rawpos_, rawlen_ - rawpos_, dest, room, written);
@@ -94,6 +118,7 @@ bool TextReader::readpiece(LinePiece& piece) {
   if (linestart_) {
     // Lone CRs before a line are dropped, so a Ctrl-Z behind them still
     // starts the line (and ends the file).
+    const int64_t at = fetched_ - static_cast<int64_t>(len_ - pos_);
     for (;;) {
       if (pos_ >= len_ && !fill()) return false;
       const char c = buf_[pos_];
@@ -102,6 +127,7 @@ bool TextReader::readpiece(LinePiece& piece) {
         continue;
       }
       if (c == '\x1a') {
+        if (!utf8_) tailstart_ = at;
         eof_ = true;
         pos_ = len_ = 0;
         return false;
@@ -160,6 +186,8 @@ void TextReader::rewind() {
   if (fd_ < 0) return;
   seekstart(fd_, name_);
   decoder_.reset();
+  fetched_ = 0;
+  tailstart_ = -1;
   rawpos_ = rawlen_ = 0;
   pos_ = len_ = scanned_ = 0;
   linestart_ = true;
@@ -282,16 +310,25 @@ std::vector<std::string> readalllines(const std::string& name) {
   return lines;
 }
 
-char copyfileto(TextWriter& out, const std::string& name) {
-  const int fd = openfile(name, O_RDONLY, "open");
+char copyfileto(TextWriter& out, const std::string& name) { return copyfileto(out, name, 0, -1); }
+
+char copyfileto(TextWriter& out, const std::string& name, int64_t from, int64_t to) {
+  const int fd = openinput(name);
   char last = '\n';
   try {
     char buf[1 << 16];
+    auto at = static_cast<off_t>(from);
     for (;;) {
-      const std::size_t got = readsome(fd, buf, sizeof buf, name);
+      std::size_t want = sizeof buf;
+      if (to >= 0) {
+        if (at >= static_cast<off_t>(to)) break;
+        want = std::min<std::size_t>(want, static_cast<std::size_t>(to - at));
+      }
+      const std::size_t got = readat(fd, buf, want, at, name);
       if (got == 0) break;
       out.writeraw(std::string_view(buf, got));
       last = buf[got - 1];
+      at += static_cast<off_t>(got);
     }
   } catch (...) {
     ::close(fd);
@@ -301,37 +338,92 @@ char copyfileto(TextWriter& out, const std::string& name) {
   return last;
 }
 
-TextLines readtextlines(const std::string& name, TextEncoding encoding) {
-  TextLines text;
+int64_t findtail(const std::string& name, const RunControl* control) {
   TextReader reader(name);
-  text.utf8 = encoding == TextEncoding::kUtf8 ||
-              (encoding == TextEncoding::kAuto && reader.isopen() &&
-               checkencoding(reader.descriptor(), name).utf8());
-  std::string line;
-  while (reader.readline(line)) {
-    if (reader.cut()) {
-      throw FileError("read", name,
-                      "line " + std::to_string(text.lines.size() + 1) + " is longer than " +
-                          std::to_string(kMaxLineBytes) + " bytes");
-    }
-    if (text.utf8) {
-      std::string_view bytes = line;
-      if (text.lines.empty() && bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-        text.bom = true;
-        bytes.remove_prefix(kUtf8Bom.size());
-      }
-      bool invalid = false;
-      text.lines.push_back(utf8to1252(bytes, &invalid, false));
-      if (invalid && text.invalidline == 0) {
-        text.invalidline = static_cast<int64_t>(text.lines.size());
-      }
-      text.raw.emplace_back(bytes);
-    } else {
-      text.lines.push_back(line);
-    }
+  reader.setcontrol(control);
+  LinePiece piece;
+  while (reader.readpiece(piece)) {
   }
+  const int64_t tail = reader.tailstart();
+  reader.close();
+  return tail;
+}
+
+TextLines readtextlines(const std::string& name, TextEncoding encoding, const RunControl* control) {
+  TextLines text;
+  ListReader reader(name, encoding, control);
+  text.utf8 = reader.utf8();
+  while (reader.next()) {
+    text.lines.push_back(reader.line());
+    if (text.utf8) text.raw.emplace_back(reader.bytes());
+  }
+  text.bom = reader.bom();
+  text.invalidline = reader.invalidline();
   reader.close();
   return text;
+}
+
+ListReader::ListReader(const std::string& name, TextEncoding encoding, const RunControl* control)
+    : reader_(name), control_(control) {
+  reader_.setcontrol(control);
+  struct stat st {};
+  if (::fstat(reader_.descriptor(), &st) != 0) throwfileerror("read", name);
+  identity_.device = static_cast<uint64_t>(st.st_dev);
+  identity_.inode = static_cast<uint64_t>(st.st_ino);
+  identity_.size = static_cast<int64_t>(st.st_size);
+  utf8_ = encoding == TextEncoding::kUtf8 ||
+          (encoding == TextEncoding::kAuto && checkencoding(reader_.descriptor(), name).utf8());
+  if (utf8_) {
+    char head[3] = {};
+    const std::size_t got = readat(reader_.descriptor(), head, sizeof head, 0, name);
+    bom_ = std::string_view(head, got) == kUtf8Bom;
+  }
+}
+
+bool ListReader::next() {
+  std::string& into = utf8_ ? raw_ : line_;
+  if (!reader_.readline(into)) return false;
+  if (reader_.cut()) {
+    throw FileError("read", reader_.name(),
+                    "line " + std::to_string(number_ + 1) + " is longer than " +
+                        std::to_string(kMaxLineBytes) + " bytes");
+  }
+  ++number_;
+  if (utf8_) {
+    if (number_ == 1 && bom_) raw_.erase(0, kUtf8Bom.size());
+    bool invalid = false;
+    line_ = utf8to1252(raw_, &invalid, false);
+    if (invalid && invalidline_ == 0) invalidline_ = number_;
+  }
+  return true;
+}
+
+void ListReader::startversion(TextWriter& out) const {
+  out.setutf8(utf8_);
+  if (bom_) out.writeraw(kUtf8Bom);
+}
+
+void ListReader::writeline(TextWriter& out, std::string_view text) const {
+  if (text == line_) {
+    out.writeraw(bytes());
+  } else {
+    out.write(text);
+  }
+  out.endline();
+}
+
+void ListReader::copytail(TextWriter& out) {
+  const int64_t tail = reader_.tailstart();
+  if (tail < 0) return;
+  char buf[1 << 16];
+  auto at = static_cast<off_t>(tail);
+  for (;;) {
+    if (control_ != nullptr) checkcancel(*control_);
+    const std::size_t got = readat(reader_.descriptor(), buf, sizeof buf, at, reader_.name());
+    if (got == 0) break;
+    out.writeraw(std::string_view(buf, got));
+    at += static_cast<off_t>(got);
+  }
 }
 
 std::vector<std::string> encodelines(const TextLines& in, std::vector<std::string> lines,

@@ -1,8 +1,13 @@
 // Text files as bytes (Windows-1252), read and written line by line.
 //
 // Reading: a line ends at LF or at CR LF; a CR not followed by LF is dropped;
-// a Ctrl-Z (code 26) at the start of a line ends the file; lines are of any
-// length. Writing: every line ends with CR LF.
+// a Ctrl-Z (code 26) at the start of a line ends the lines (what follows it
+// is the file's tail, which a rewrite copies through unchanged); lines are of
+// any length. Writing: every line ends with CR LF.
+//
+// Only regular files are read (openinput): a FIFO or a device is refused at
+// once. A reader given a RunControl looks at its cancel flag before every
+// read and throws RunCancelled once it is set.
 //
 // A file may be UTF-8 (see textcodec.h): a reader opened with an encoding
 // decodes it to Windows-1252 as it reads, a writer set to UTF-8 encodes
@@ -19,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/runcontrol.h"
 #include "base/textcodec.h"
 
 namespace tavix {
@@ -54,8 +60,22 @@ class TextReader final {
   // than one byte (a pass over the whole file, in bounded memory, tells),
   // else as Windows-1252.
   void open(const std::string& name, TextEncoding encoding);
+  // The same for a file that may hold at most maxbytes: a larger one is
+  // refused (see checksize) before anything of it is read.
+  void open(const std::string& name, TextEncoding encoding, int64_t maxbytes, const char* what);
   // Takes over fd, a descriptor open for reading on name, at its position.
   void attach(int fd, const std::string& name);
+  // From now on looks at control's cancel flag before every read (null:
+  // never), throwing RunCancelled once it is set.
+  void setcontrol(const RunControl* control) { control_ = control; }
+  // The file offset where the line holding the Ctrl-Z that ended the lines
+  // begins (the tail: that line's lone CRs, the Ctrl-Z and every byte after
+  // it); -1 while no Ctrl-Z has ended them. Known for a file read as bytes
+  // (not decoded from UTF-8) that was attached at its start.
+  [[nodiscard]] int64_t tailstart() const { return tailstart_; }
+  // Throws FileError ("read", name, "it holds more than N MB, more than a
+  // what may hold") when the open file is larger than maxbytes.
+  void checksize(int64_t maxbytes, const char* what) const;
   // Whether the file is read as UTF-8 (decoded to 1252 as it is read).
   bool utf8() const { return utf8_; }
   // Whether the file read as UTF-8 began with the byte-order mark (known
@@ -94,6 +114,9 @@ class TextReader final {
   int fd_ = -1;
   std::string name_;
   bool utf8_ = false;
+  const RunControl* control_ = nullptr;
+  int64_t fetched_ = 0;     // bytes read from the file
+  int64_t tailstart_ = -1;  // see tailstart()
   Utf8Decoder decoder_;
   std::unique_ptr<char[]> raw_;  // bytes of a UTF-8 file not yet decoded
   std::size_t rawpos_ = 0;
@@ -158,6 +181,14 @@ class TextWriter final {
 // Writes every byte of the file name to out as it is (writeraw). Returns the
 // last byte written, '\n' when the file is empty. Throws FileError.
 char copyfileto(TextWriter& out, const std::string& name);
+// The same for the bytes of name from offset from up to offset to (-1: its
+// end).
+char copyfileto(TextWriter& out, const std::string& name, int64_t from, int64_t to);
+
+// Where the tail of the file name begins (see TextReader::tailstart): the
+// start of the line whose Ctrl-Z ends its lines; -1 when it has none.
+// Throws FileError.
+[[nodiscard]] int64_t findtail(const std::string& name, const RunControl* control = nullptr);
 
 // Reads every line of a file. Throws FileError on a failing read, and on a
 // line longer than kMaxLineBytes ("read", name, "line N is longer than ...
@@ -176,8 +207,67 @@ struct TextLines {
   int64_t invalidline = 0;         // the line of the first invalid sequence; 0 for none
 };
 
-// Reads every line of name as readalllines does, in encoding.
-TextLines readtextlines(const std::string& name, TextEncoding encoding);
+// Reads every line of name as readalllines does, in encoding, looking at the
+// cancel flag of control (when given) as it reads.
+TextLines readtextlines(const std::string& name, TextEncoding encoding,
+                        const RunControl* control = nullptr);
+
+// A list file read line by line for a rewrite, so that the rewrite holds one
+// line at a time, however long the list: each line decoded to Windows-1252
+// as readtextlines reads it, with its bytes as the file has them (a line
+// the rewrite leaves alone keeps every byte), and at the end the file's
+// tail after a Ctrl-Z, copied through unchanged.
+class ListReader final {
+ public:
+  // Opens name in encoding (throws FileError); control as for TextReader.
+  ListReader(const std::string& name, TextEncoding encoding, const RunControl* control = nullptr);
+  // The next line; false at the end of the lines. Throws FileError on a
+  // line longer than kMaxLineBytes, as readtextlines does.
+  bool next();
+  // The line read, decoded to Windows-1252; its bytes in the file (without
+  // the byte-order mark); its 1-based number.
+  [[nodiscard]] const std::string& line() const { return line_; }
+  [[nodiscard]] std::string_view bytes() const { return utf8_ ? std::string_view(raw_) : line_; }
+  [[nodiscard]] int64_t number() const { return number_; }
+  [[nodiscard]] bool utf8() const { return utf8_; }
+  [[nodiscard]] bool bom() const { return bom_; }
+  [[nodiscard]] int64_t invalidline() const { return invalidline_; }
+  [[nodiscard]] const std::string& name() const { return reader_.name(); }
+  // The file read, as device, inode and size at the open: two readers of a
+  // file nobody changed in between give the same.
+  struct Identity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    bool operator==(const Identity& o) const {
+      return device == o.device && inode == o.inode && size == o.size;
+    }
+    bool operator!=(const Identity& o) const { return !(*this == o); }
+  };
+  [[nodiscard]] const Identity& identity() const { return identity_; }
+  // Sets out to the encoding of this file and writes its byte-order mark
+  // when it has one: the start of a new version of it.
+  void startversion(TextWriter& out) const;
+  // Writes text as the new version of the line read, with CR LF, to out set
+  // by startversion: the line's own bytes when text is the line, else text
+  // in the file's encoding.
+  void writeline(TextWriter& out, std::string_view text) const;
+  // Writes the tail of the file (nothing when no Ctrl-Z ended its lines)
+  // to out as it is. Call once next() has returned false.
+  void copytail(TextWriter& out);
+  void close() { reader_.close(); }
+
+ private:
+  TextReader reader_;
+  const RunControl* control_;
+  Identity identity_;
+  bool utf8_ = false;
+  bool bom_ = false;
+  int64_t invalidline_ = 0;
+  int64_t number_ = 0;
+  std::string line_;
+  std::string raw_;
+};
 
 // The bytes of lines, a rewrite of the list in: as they are when in was read
 // as Windows-1252; else in UTF-8, line i as the file had it where

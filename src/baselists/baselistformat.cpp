@@ -109,9 +109,11 @@ bool parseentry(ProgressLog& log, const CharTable& chartable, std::string_view l
   return true;
 }
 
-bool readheadword(ProgressLog& log, const CharTable& chartable,
-                  const std::vector<std::string>& lines, std::size_t& idx, std::string& word,
-                  int32_t& count) {
+namespace {
+
+template <typename Lines>
+bool readheadwordof(ProgressLog& log, const CharTable& chartable, const Lines& lines,
+                    std::size_t& idx, std::string& word, int32_t& count) {
   while (idx < lines.size()) {
     const std::string& line = lines[idx];
     ++idx;
@@ -129,8 +131,9 @@ bool readheadword(ProgressLog& log, const CharTable& chartable,
   return false;
 }
 
-bool readmember(ProgressLog& log, const CharTable& chartable, const std::vector<std::string>& lines,
-                std::size_t& idx, std::string& word, int32_t& count) {
+template <typename Lines>
+bool readmemberof(ProgressLog& log, const CharTable& chartable, const Lines& lines,
+                  std::size_t& idx, std::string& word, int32_t& count) {
   while (idx < lines.size()) {
     const std::string& line = lines[idx];
     ++idx;
@@ -145,6 +148,29 @@ bool readmember(ProgressLog& log, const CharTable& chartable, const std::vector<
     logskipped(log, upper, "Invalid type in basewrd file! Skipping line: ", idx);
   }
   return false;
+}
+
+}  // namespace
+
+bool readheadword(ProgressLog& log, const CharTable& chartable,
+                  const std::vector<std::string>& lines, std::size_t& idx, std::string& word,
+                  int32_t& count) {
+  return readheadwordof(log, chartable, lines, idx, word, count);
+}
+
+bool readheadword(ProgressLog& log, const CharTable& chartable, const ListWindow& lines,
+                  std::size_t& idx, std::string& word, int32_t& count) {
+  return readheadwordof(log, chartable, lines, idx, word, count);
+}
+
+bool readmember(ProgressLog& log, const CharTable& chartable, const std::vector<std::string>& lines,
+                std::size_t& idx, std::string& word, int32_t& count) {
+  return readmemberof(log, chartable, lines, idx, word, count);
+}
+
+bool readmember(ProgressLog& log, const CharTable& chartable, const ListWindow& lines,
+                std::size_t& idx, std::string& word, int32_t& count) {
+  return readmemberof(log, chartable, lines, idx, word, count);
 }
 
 void skipfamily(const std::vector<std::string>& lines, std::size_t& idx) {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,22 @@
 #include "scan/chartable.h"
 
 namespace tavix {
+
+// A part of a list held while the list is read one line at a time: the
+// parsers below see it as the whole list up to its last line, and line i of
+// the list is lines[i - first] (lines before first are handed on and
+// dropped). Each line is kept decoded to Windows-1252 and as the bytes the
+// file has.
+struct WindowLine {
+  std::string text;
+  std::string bytes;
+};
+struct ListWindow {
+  std::deque<WindowLine> lines;
+  std::size_t first = 0;
+  [[nodiscard]] std::size_t size() const { return first + lines.size(); }
+  [[nodiscard]] const std::string& operator[](std::size_t i) const { return lines[i - first].text; }
+};
 
 // Line kinds (iscommentline and ismemberline assume the earlier kinds were
 // ruled out, as the readers test them in order).
@@ -57,6 +74,8 @@ bool parseentry(ProgressLog& log, const CharTable& chartable, std::string_view l
 bool readheadword(ProgressLog& log, const CharTable& chartable,
                   const std::vector<std::string>& lines, std::size_t& idx, std::string& word,
                   int32_t& count);
+bool readheadword(ProgressLog& log, const CharTable& chartable, const ListWindow& lines,
+                  std::size_t& idx, std::string& word, int32_t& count);
 
 // The next valid member of the current family from lines[idx] on. Skips
 // empty and comment lines; a member line without a word is logged (the
@@ -64,6 +83,8 @@ bool readheadword(ProgressLog& log, const CharTable& chartable,
 // basewrd file! Skipping line: " + number under "ERROR ") and skipped.
 // False at the next headword line (idx left on it) or at the end.
 bool readmember(ProgressLog& log, const CharTable& chartable, const std::vector<std::string>& lines,
+                std::size_t& idx, std::string& word, int32_t& count);
+bool readmember(ProgressLog& log, const CharTable& chartable, const ListWindow& lines,
                 std::size_t& idx, std::string& word, int32_t& count);
 
 // Moves idx past empty, comment and member lines to the next headword line

@@ -23,6 +23,10 @@ void logclaimed(ProgressLog& log, std::string_view what, std::string_view word, 
   logline(log, "ERROR", text, 1);
 }
 
+// A family's count in its 32-bit record field: a sum beyond it stops at the
+// largest value, as the count of a word does, never wrapping to a negative.
+int32_t capped(int64_t sum) { return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum); }
+
 }  // namespace
 
 std::string baselistname(const std::string& progdir, int32_t n) {
@@ -97,9 +101,11 @@ void loadbaselist(ProgressLog& log, NodeStore& store, RunCounters& counters,
       writenode(store, node.nodenum, node);
       ++counters.listtypes[ci];
       --counters.othertypes;
-      fam.famfreq += node.freq;
+      fam.famfreq = capped(int64_t{fam.famfreq} + node.freq);
       counters.listtokens[ci] += node.freq;
-      for (int k = 1; k <= kFileSlots; ++k) fam.slot(k) += node.slot(k);
+      for (int k = 1; k <= kFileSlots; ++k) {
+        fam.slot(k) = capped(int64_t{fam.slot(k)} + node.slot(k));
+      }
     }
 
     if (fam.famfreq > 0) {
@@ -113,13 +119,13 @@ void loadbaselist(ProgressLog& log, NodeStore& store, RunCounters& counters,
 
 void loadbaselists(ProgressLog& log, NodeStore& store, RunCounters& counters,
                    const CharTable& chartable, const RunSettings& settings,
-                   const StopList& stoplist) {
+                   const StopList& stoplist, const RunControl* control) {
   const int32_t last = settings.numlists < kMaxLists ? settings.numlists : kMaxLists;
   for (int32_t i = 1; i <= last; ++i) {
     if (!baselistselected(settings, i)) continue;
     logline(log, "", " Reading: " + settings.progdir + listfilename(i), 0);
     const std::string name = baselistname(settings.progdir, i);
-    const TextLines text = readtextlines(name, settings.textencoding);
+    const TextLines text = readtextlines(name, settings.textencoding, control);
     logreadas(log, text.utf8);
     loginvalid(log, settings.progdir + listfilename(i), text.invalidline);
     loadbaselist(log, store, counters, chartable, settings.UseStopList ? &stoplist : nullptr, i,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/progresslog.h"
+#include "base/runcontrol.h"
 #include "base/runcounters.h"
 #include "base/runsettings.h"
 #include "scan/chartable.h"
@@ -43,10 +44,11 @@ void loadbaselist(ProgressLog& log, NodeStore& store, RunCounters& counters,
 // Reads every selected list 1..numlists (at most 64) in order: logs
 // " Reading: " + progdir + "BASEWRD" + n + ".txt" (empty prefix, no blank
 // line), reads the file baselistname(progdir, n) whole and loads it, with
-// stoplist when the Use Stop List box is on. Throws FileError.
+// stoplist when the Use Stop List box is on. Looks at control's cancel flag
+// as it reads (RunCancelled). Throws FileError.
 void loadbaselists(ProgressLog& log, NodeStore& store, RunCounters& counters,
                    const CharTable& chartable, const RunSettings& settings,
-                   const StopList& stoplist);
+                   const StopList& stoplist, const RunControl* control = nullptr);
 
 }  // namespace tavix
 

@@ -52,12 +52,12 @@ void finishrun(RunState& rs) {
   // records alone.
   releaseindex(rs.store);
   if (settings.baselistson()) {
-    loadbaselists(rs.log, rs.store, rs.counters, rs.chartable, settings, rs.stoplist);
+    loadbaselists(rs.log, rs.store, rs.counters, rs.chartable, settings, rs.stoplist, &control);
   }
   checkcancel(control);
   FileCommit lists(settings.progdir);
   if (settings.Udate_Basewords) {
-    updatebaselists(rs.log, rs.store, rs.chartable, settings, lists);
+    updatebaselists(rs.log, rs.store, rs.chartable, settings, lists, &control);
   }
   checkcancel(control);
   if (settings.Mark_Texts) {

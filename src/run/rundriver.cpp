@@ -155,7 +155,7 @@ void initrun(RunState& rs) {
 
   storereset(rs.store);
   rs.counters = RunCounters{};
-  rs.chartable = loadchartable(progdir, rs.settings.textencoding);
+  rs.chartable = loadchartable(progdir, rs.settings.textencoding, &rs.control);
 }
 
 void cleanuprun(RunState& rs) {

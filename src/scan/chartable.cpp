@@ -4,6 +4,7 @@
 
 #include "base/filenames.h"
 #include "base/fileops.h"
+#include "base/limits.h"
 #include "base/paths.h"
 #include "base/textfile.h"
 #include "base/textutil.h"
@@ -27,12 +28,14 @@ CharTable defaultchartable() {
   return t;
 }
 
-CharTable loadchartable(const std::string& progdir, TextEncoding encoding) {
+CharTable loadchartable(const std::string& progdir, TextEncoding encoding,
+                        const RunControl* control) {
   const std::string name = resolvename(progdir, kCharTableName);
   if (!fileexists(name)) return defaultchartable();
   CharTable table{};
   TextReader reader;
-  reader.open(name, encoding);
+  reader.open(name, encoding, kMaxSettingsFileBytes, "a classes file");
+  reader.setcontrol(control);
   std::string line;
   while (reader.readline(line)) {
     // A line longer than the reader holds is passed over: a rule is a

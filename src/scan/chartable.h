@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "base/runcontrol.h"
 #include "base/textcodec.h"
 
 namespace tavix {
@@ -24,9 +25,12 @@ using CharTable = std::array<unsigned char, 256>;
 // optional blanks and tabs, the character c, then its class by parseint32's
 // rules; the low 8 bits are stored. A class of 2 or more given to a code below
 // 65 is stored as 1 (no tree exists for such a first character). A NUL class
-// character is ignored. Throws FileError when the file cannot be read.
+// character is ignored. Throws FileError when the file cannot be read, is
+// not a regular file or holds more than kMaxSettingsFileBytes; looks at
+// control's cancel flag as it reads (RunCancelled).
 [[nodiscard]] CharTable loadchartable(const std::string& progdir,
-                                     TextEncoding encoding = TextEncoding::kAuto);
+                                      TextEncoding encoding = TextEncoding::kAuto,
+                                      const RunControl* control = nullptr);
 
 }  // namespace tavix
 

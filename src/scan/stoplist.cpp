@@ -8,12 +8,14 @@
 
 namespace tavix {
 
-ReadAs loadstoplist(StopList& stoplist, const std::string& name, TextEncoding encoding) {
+ReadAs loadstoplist(StopList& stoplist, const std::string& name, TextEncoding encoding,
+                    const RunControl* control) {
   stoplist.words.clear();
   stoplist.loaded = true;
   std::vector<std::string> words;
   TextReader reader;
-  reader.open(name, encoding);
+  reader.open(name, encoding, kMaxSettingsFileBytes, "a stop list");
+  reader.setcontrol(control);
   std::string line;
   while (reader.readline(line)) {
     if (line.size() > kMaxWordLength) line.resize(kMaxWordLength);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/runcontrol.h"
 #include "base/runcounters.h"
 #include "base/textcodec.h"
 #include "store/nodestore.h"
@@ -21,7 +22,9 @@ struct StopList {
 
 // Reads name into a new, empty list: the first 30 characters of every line,
 // upper-cased, nothing trimmed; kept sorted, each text once. The list is
-// held (loaded) even when reading fails. Throws FileError.
+// held (loaded) even when reading fails. Throws FileError, also for a file
+// that is not a regular file or holds more than kMaxSettingsFileBytes; looks
+// at control's cancel flag as it reads (RunCancelled).
 // Returns how the file was read: whether as UTF-8, and the line of its first
 // invalid sequence.
 struct ReadAs {
@@ -29,7 +32,8 @@ struct ReadAs {
   int64_t invalidline = 0;
 };
 ReadAs loadstoplist(StopList& stoplist, const std::string& name,
-                    TextEncoding encoding = TextEncoding::kAuto);
+                    TextEncoding encoding = TextEncoding::kAuto,
+                    const RunControl* control = nullptr);
 
 // Drops the stop list.
 void discardstoplist(StopList& stoplist);

@@ -12,11 +12,9 @@
 
 namespace tavix {
 
-// x + 1 in 32 bits, wrapping past 2147483647 to the lowest value (the record
-// fields are 32-bit; never undefined behaviour).
-[[nodiscard]] inline int32_t plusone(int32_t x) {
-  return static_cast<int32_t>(static_cast<uint32_t>(x) + 1u);
-}
+// x + 1 in a 32-bit record field: a count stops at 2147483647, the most the
+// field holds, rather than wrapping to a negative one.
+[[nodiscard]] inline int32_t plusone(int32_t x) { return x == INT32_MAX ? x : x + 1; }
 
 // Left rebalance of the node held in n (number root), whose left subtree is
 // two levels higher than its right one: a single or double rotation, then the

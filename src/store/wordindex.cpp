@@ -47,9 +47,11 @@ inline int compareentry(const IndexEntry& e, const SearchKey& key) {
   return static_cast<int>(e.len) - static_cast<int>(key.len);
 }
 
-// n more in a 32-bit record field, wrapping as plusone does.
+// n more in a 32-bit record field, stopping at its largest value as plusone
+// does.
 inline void addto(int32_t& field, uint32_t n) {
-  field = static_cast<int32_t>(static_cast<uint32_t>(field) + n);
+  const int64_t sum = int64_t{field} + n;
+  field = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }
 
 void countone(int32_t n, int32_t cachelimit, int64_t& cache, int64_t& disk) {

@@ -1,7 +1,6 @@
 #include "tools/headwordlist.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "base/backups.h"
 #include "base/filecommit.h"
@@ -40,24 +39,27 @@ bool makeheadwordlist(ProgressLog& log, const std::string& progdir,
   locktoolfolder(lock, log, progdir);
   ToolFiles files;
   if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
-  const TextLines sourcetext = readtextlines(files.sourcefile, settings.encoding);
-  logsourceencoding(log, files, sourcetext);
-  std::vector<std::string> words;
-  std::string word;
-  for (std::string_view line : sourcetext.lines) {
-    if (line.size() > kLineLimit) line = line.substr(0, kLineLimit);
-    if (line.empty() || line[0] == '#') continue;
-    if (parsewordline(line, word) || word.empty()) continue;
-    words.push_back(word);
-  }
-  const auto written = static_cast<int64_t>(words.size());
-
+  // The headwords go into the new version of the target as the source is
+  // read, before the target's tail after a Ctrl-Z (kept as it was).
+  ListReader source(files.sourcefile, settings.encoding);
+  logsourceencoding(log, files, source, settings.encoding);
+  int64_t written = 0;
   FileCommit commit(progdir);
   commit.stage(files.targetfile, [&](TextWriter& out) {
-    settargetencoding(out, files.targetfile, true, settings.encoding, sourcetext);
-    copyforappend(out, files.targetfile);
-    for (const std::string& w : words) out.writeline(w);
+    settargetencoding(out, files.targetfile, true, settings.encoding, source);
+    const int64_t tail = copyforappend(out, files.targetfile);
+    std::string word;
+    while (source.next()) {
+      std::string_view line = source.line();
+      if (line.size() > kLineLimit) line = line.substr(0, kLineLimit);
+      if (line.empty() || line[0] == '#') continue;
+      if (parsewordline(line, word) || word.empty()) continue;
+      out.writeline(word);
+      ++written;
+    }
+    copytail(out, files.targetfile, tail);
   });
+  source.close();
   BackupSession backups("headwords", progdir);
   commit.commit(&backups);
 

@@ -63,32 +63,44 @@ void locktoolfolder(FolderLock& lock, ProgressLog& log, const std::string& progd
   removestalescratch(log, progdir);
 }
 
-void copyforappend(TextWriter& out, const std::string& name) {
-  if (!fileexists(name)) return;
+int64_t copyforappend(TextWriter& out, const std::string& name) {
+  if (!fileexists(name)) return -1;
+  const int64_t tail = findtail(name);
   // An empty file needs no line end; a last line without one gets it.
-  if (copyfileto(out, name) != '\n') out.endline();
+  if (copyfileto(out, name, 0, tail) != '\n') out.endline();
+  return tail;
 }
 
-void logsourceencoding(ProgressLog& log, const ToolFiles& files, const TextLines& source) {
-  if (source.utf8) logline(log, "", files.sourcename + " read as UTF-8", 0);
-  loginvalid(log, files.sourcename, source.invalidline);
+void copytail(TextWriter& out, const std::string& name, int64_t tail) {
+  if (tail >= 0) (void)copyfileto(out, name, tail, -1);
 }
 
-void settargetencoding(TextWriter& out, const std::string& name, bool append,
-                       TextEncoding encoding, const TextLines& source) {
+void logsourceencoding(ProgressLog& log, const ToolFiles& files, const ListReader& source,
+                       TextEncoding encoding) {
+  if (!source.utf8()) return;
+  logline(log, "", files.sourcename + " read as UTF-8", 0);
+  // The tool reads the source as it writes; the line of its first invalid
+  // sequence is looked for first, so that the log says it before the rest.
+  ListReader ahead(source.name(), encoding);
+  while (ahead.invalidline() == 0 && ahead.next()) {
+  }
+  loginvalid(log, files.sourcename, ahead.invalidline());
+}
+
+void settargetencoding(TextWriter& out, const std::string& name, bool append, TextEncoding encoding,
+                       const ListReader& source) {
   if (append && fileexists(name)) {
     bool utf8 = encoding == TextEncoding::kUtf8;
     if (encoding == TextEncoding::kAuto) {
       TextReader target(name);
       const EncodingCheck check = checkencoding(target.descriptor(), name);
       target.close();
-      utf8 = check.utf8() || (check.valid && source.utf8);
+      utf8 = check.utf8() || (check.valid && source.utf8());
     }
     out.setutf8(utf8);
     return;
   }
-  out.setutf8(source.utf8);
-  if (source.bom) out.writeraw(kUtf8Bom);
+  source.startversion(out);
 }
 
 }  // namespace tavix

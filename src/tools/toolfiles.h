@@ -37,21 +37,28 @@ bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::str
 // Throws FileError.
 void locktoolfolder(FolderLock& lock, ProgressLog& log, const std::string& progdir);
 
-// Writes to out the bytes of the file name (nothing when it is missing),
-// then, when its last line has no line end, CR LF, so that what is written
-// after starts a line of its own: the start of an appended version of name.
+// Writes to out the bytes of the file name before its tail (all of them
+// when no Ctrl-Z ends its lines; nothing when it is missing), then, when its
+// last line has no line end, CR LF, so that what is written after starts a
+// line of its own: the start of an appended version of name. Returns where
+// the tail begins (-1 for none); copytail writes it after what is appended,
+// so that the new lines are read and the tail stays as it was.
 // Throws FileError.
-void copyforappend(TextWriter& out, const std::string& name);
+int64_t copyforappend(TextWriter& out, const std::string& name);
+void copytail(TextWriter& out, const std::string& name, int64_t tail);
 
 // Sets out, the writer of the target list name, to the encoding the target
 // keeps: an existing target appended to keeps its own (one that is plain
 // ASCII, fit for both, takes the source's); a new or replaced target takes
 // the source's, byte-order mark included (written here).
 // Logs a source read as UTF-8 and its first invalid sequence.
-void logsourceencoding(ProgressLog& log, const ToolFiles& files, const TextLines& source);
+// Reads the source ahead for its first invalid sequence when it is read as
+// UTF-8 and not well-formed.
+void logsourceencoding(ProgressLog& log, const ToolFiles& files, const ListReader& source,
+                       TextEncoding encoding);
 
-void settargetencoding(TextWriter& out, const std::string& name, bool append,
-                       TextEncoding encoding, const TextLines& source);
+void settargetencoding(TextWriter& out, const std::string& name, bool append, TextEncoding encoding,
+                       const ListReader& source);
 
 }  // namespace tavix
 

@@ -1,5 +1,6 @@
 #include "base/fileops.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,6 +135,59 @@ TEST(FileOps, ScratchAndOutputFilesRefuseWhatIsNotTheirs) {
       EXPECT_EQ(dir.read("f.dvp"), "new");
     }
     EXPECT_EQ(dir.read("victim.txt"), "not yours");
+  }
+}
+
+TEST(FileOps, InputsAreRegularFilesOrRefusedAtOnce) {
+  enum Found { kRegular, kLinkToRegular, kFifo, kFifoWithWriter, kDevZero, kFolder };
+  struct Case {
+    Found found;
+    bool opens;
+  };
+  const Case cases[] = {{kRegular, true},         {kLinkToRegular, true}, {kFifo, false},
+                        {kFifoWithWriter, false}, {kDevZero, false},      {kFolder, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.found);
+    TempDir dir;
+    dir.write("list.txt", "ABLE 1\n");
+    const std::string name = dir.path() + "in.txt";
+    int writer = -1;
+    switch (c.found) {
+      case kRegular:
+        dir.write("in.txt", "ABLE 1\n");
+        break;
+      case kLinkToRegular:
+        ASSERT_EQ(::symlink("list.txt", name.c_str()), 0);
+        break;
+      case kFifo:
+      case kFifoWithWriter:
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+        if (c.found == kFifoWithWriter) {
+          const int reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+          writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);
+          ::close(reader);
+        }
+        break;
+      case kDevZero:
+        ASSERT_EQ(::symlink("/dev/zero", name.c_str()), 0);
+        break;
+      case kFolder:
+        ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
+        break;
+    }
+    if (c.opens) {
+      const int fd = openinput(name);
+      EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);  // reads wait for data as usual
+      ::close(fd);
+    } else {
+      try {
+        (void)openinput(name);
+        ADD_FAILURE() << "opened";
+      } catch (const FileError& e) {
+        EXPECT_NE(e.reason().find("not a regular file"), std::string::npos) << e.what();
+      }
+    }
+    if (writer >= 0) ::close(writer);
   }
 }
 

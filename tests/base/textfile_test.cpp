@@ -1,5 +1,6 @@
 #include "base/textfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -127,7 +128,9 @@ TEST(TextReader, ALineLongerThanItHoldsComesInPieces) {
 }
 
 TEST(TextReader, AnEndlessLineIsReadInBoundedPieces) {
-  TextReader r("/dev/zero");
+  // Opened by name only regular files are read; a descriptor is taken as it is.
+  TextReader r;
+  r.attach(::open("/dev/zero", O_RDONLY | O_CLOEXEC), "/dev/zero");
   LinePiece p;
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(r.readpiece(p));
@@ -146,6 +149,83 @@ TEST(TextReader, RewindStartsAgain) {
   r.rewind();
   ASSERT_TRUE(r.readline(line));
   EXPECT_EQ(line, "one");
+}
+
+TEST(TextReader, TheTailStartsAtTheLineOfTheCtrlZ) {
+  TempDir dir;
+  struct Case {
+    std::string bytes;
+    int64_t tail;  // -1: no Ctrl-Z ends the lines
+  } cases[] = {
+      {"", -1},
+      {"ABLE 1\r\n", -1},
+      {"ABLE\x1a 1\r\n", -1},  // not at a line's start
+      {"\x1a", 0},
+      {"A\r\n\x1a"
+       "B\r\n",
+       3},
+      {"A\n\r\r\x1a", 2},                               // the line's lone CRs belong to the tail
+      {std::string(300000, 'x') + "\n\x1a\n", 300001},  // beyond the first read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 20));
+    dir.write("f", c.bytes);
+    EXPECT_EQ(findtail(dir.path() + "f"), c.tail);
+  }
+}
+
+TEST(ListReader, KeepsEveryByteOfTheLinesAndTheTail) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::vector<std::string> lines;  // decoded
+    std::string copy;                // every line written back as it is, then the tail
+  } cases[] = {
+      {"bytes",
+       "a\xe9\r\nb\n\x1a"
+       "c\xff\n",
+       TextEncoding::kWindows1252,
+       {"a\xe9", "b"},
+       "a\xe9\r\nb\r\n\x1a"
+       "c\xff\n"},
+      {"UTF-8 with its mark",
+       "\xEF\xBB\xBFh\xC3\xA9\r\n\xE2\x82\xAC\r\n\x1a\xC3",
+       TextEncoding::kAuto,
+       {"h\xe9", "\x80"},
+       "\xEF\xBB\xBFh\xC3\xA9\r\n\xE2\x82\xAC\r\n\x1a\xC3"},
+      {"no tail", "x", TextEncoding::kAuto, {"x"}, "x\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("f", c.bytes);
+    ListReader in(dir.path() + "f", c.encoding);
+    TextWriter out;
+    out.open(dir.path() + "g");
+    in.startversion(out);
+    std::vector<std::string> lines;
+    while (in.next()) {
+      lines.push_back(in.line());
+      in.writeline(out, in.line());
+    }
+    in.copytail(out);
+    out.close();
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(dir.read("g"), c.copy);
+  }
+}
+
+TEST(TextReader, AReaderStopsAtTheCancelFlag) {
+  TempDir dir;
+  dir.write("f", std::string(1 << 20, 'a') + "\n");
+  RunControl control;
+  control.cancel = true;
+  EXPECT_THROW((void)readtextlines(dir.path() + "f", TextEncoding::kAuto, &control), RunCancelled);
+  EXPECT_THROW(ListReader(dir.path() + "f", TextEncoding::kWindows1252, &control).next(),
+               RunCancelled);
+  control.cancel = false;
+  EXPECT_EQ(readtextlines(dir.path() + "f", TextEncoding::kAuto, &control).lines.size(), 1u);
 }
 
 TEST(TextWriter, EveryLineEndsWithCrLfAndAppendKeepsContent) {

@@ -9,6 +9,7 @@
 
 #include "base/fileerror.h"
 #include "baselists/listfixture.h"
+#include "store/wordindex.h"
 
 namespace tavix {
 namespace {
@@ -164,6 +165,25 @@ TEST(Baselistselected, BoxesGovernTheFirstThreeListsOnly) {
   EXPECT_FALSE(baselistselected(settings, 3));
   EXPECT_TRUE(baselistselected(settings, 4));
   EXPECT_TRUE(baselistselected(settings, 64));
+}
+
+TEST_F(LoaderTest, CountsBeyondThirtyTwoBitsStopAtTheLargestNeverNegative) {
+  scan({"ABLE", "ABLY", "ABLE"});
+  releaseindex(store);  // the counts are in the records from here on
+  for (const char* w : {"ABLE", "ABLY"}) {
+    bool found = false;
+    TWordNode node{};
+    checklist(store, rootfor(store.wordroot, w), w, found, node);
+    node.freq = node.slot(1) = INT32_MAX - 1;
+    writenode(store, node.nodenum, node);
+  }
+  scan({"ABLE", "ABLE", "ABLY"});  // ABLE twice past the largest count, ABLY up to it
+  load(1, {"ABLE", "\tABLY"});
+  const TWordNode able = family("ABLE");
+  EXPECT_EQ(able.freq, INT32_MAX);
+  EXPECT_EQ(able.famfreq, INT32_MAX);
+  EXPECT_EQ(able.slot(1), INT32_MAX);
+  EXPECT_EQ(counters.listtokens[1], int64_t{INT32_MAX} * 2);
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ TEST_F(UpdateTest, RewritesEveryEntryWithTheRunCounts) {
       {"ABLE 5", "ABLE 12", "ABLE 7"},
       {"*ABLY 2", "\tABLY 5", "\tABLY 3"},
       {"  abler 3 (rare)", "\tABLER 3", "\tABLER 0"},
-      {"\t# aside", "\tASIDE 0", "\tASIDE 0"},
+      {"\t# aside", "\t# aside", "\t# aside"},  // a comment to the loader: kept
+      {" #note on houses", " #note on houses", " #note on houses"},
+      {"C# 3", "C# 3", "C# 3"},
       {"12345", "12345", "12345"},  // no word: kept as it is
       {"\t*", "\t*", "\t*"},
       {"Bake", "BAKE 1", "BAKE 1"},
@@ -163,6 +165,59 @@ TEST_F(UpdateTest, UnreadableListIsAFileError) {
   EXPECT_EQ(
       screen.progress.back().rfind("ERROR Couldn't update " + dir.path() + "basewrd1.txt: ", 0),
       0u);
+}
+
+TEST_F(UpdateTest, CommentsAndTheBytesAfterACtrlZAreKeptAsTheyWere) {
+  // HOUSE's family: HOUSE once and HOUSES twice; two comments inside it
+  // that begin with a blank and a tab; after a Ctrl-Z (two files joined), a
+  // family the loader never reads, stray bytes and no line end.
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string updated;
+  };
+  const std::string tail =
+      "\x1a"
+      "DOG 5\r\n\tDOGS 1\r\n\x1a\xff\x00 no end";
+  const Case cases[] = {
+      {"Windows-1252",
+       "house 1\r\n #note on houses\r\n\tHOUSES 2\r\n\t#  see also HOME\r\n\r\n12345\r\n" + tail,
+       crlf({"HOUSE 4", " #note on houses", "\tHOUSES 4", "\t#  see also HOME", "", "12345"}) +
+           tail},
+      {"UTF-8 with its mark",
+       "\xEF\xBB\xBFhouse 1\n #note \xE2\x86\x92 houses\n\tHOUSES 2\n\t#  see also HOME\n" + tail,
+       "\xEF\xBB\xBF" +
+           crlf({"HOUSE 4", " #note \xE2\x86\x92 houses", "\tHOUSES 4", "\t#  see also HOME"}) +
+           tail},
+      {"lone CRs before the Ctrl-Z", "HOUSE 1\n\tHOUSES 2\n\r\r" + tail,
+       crlf({"HOUSE 4", "\tHOUSES 4"}) + "\r\r" + tail},
+      {"nothing before the Ctrl-Z", tail, tail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    settings.progdir = folder.path();
+    settings.numlists = 1;
+    folder.write("BASEWRD1.txt", c.list);
+    storereset(store);
+    counters = RunCounters{};
+    scan({"HOUSE", "HOUSES", "HOUSES", "DOG", "NOTE", "SEE"});
+    loadall();
+    FileCommit lists(folder.path());
+    updatebaselists(log, store, chartable, settings, lists);
+    lists.commit(nullptr);
+    EXPECT_EQ(folder.read("BASEWRD1.txt"), c.updated);
+
+    // Read again, the list holds the same words: NOTE and SEE are in no family.
+    storereset(store);
+    counters = RunCounters{};
+    scan({"HOUSE", "HOUSES", "DOG", "NOTE", "SEE"});
+    loadall();
+    EXPECT_EQ(code("NOTE"), kOtherCode);
+    EXPECT_EQ(code("SEE"), kOtherCode);
+    EXPECT_EQ(code("DOG"), kOtherCode);
+    EXPECT_EQ(counters.listtypes[1], c.list == tail ? 0 : 2);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/fakescreen.h"
 #include "support/tempdir.h"
 
@@ -95,6 +97,39 @@ TEST_F(MakeHeadwords, AppendsOnALineOfItsOwn) {
   dir.write("headwords.txt", "OLD");
   ASSERT_TRUE(make(HeadwordSettings{}));
   EXPECT_EQ(dir.read("headwords.txt"), crlf({"OLD", "ABLE"}));
+}
+
+TEST_F(MakeHeadwords, TheHeadwordsGoBeforeTheTargetsCtrlZ) {
+  // Only the lines before the source's Ctrl-Z are read; the target's bytes
+  // from its Ctrl-Z on stay at its end, after the new headwords.
+  struct Case {
+    const char* name;
+    std::string target;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"no target", "", crlf({"HOUSE", "BACK"})},
+      {"Ctrl-Z after a line end", crlf({"OLD"}) + "\x1aold tail",
+       crlf({"OLD", "HOUSE", "BACK"}) + "\x1aold tail"},
+      {"Ctrl-Z first", "\x1a\r\nOLD\r\n", crlf({"HOUSE", "BACK"}) + "\x1a\r\nOLD\r\n"},
+      {"Ctrl-Z inside a line", "OLD\x1a", crlf({"OLD\x1a", "HOUSE", "BACK"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("basewrd1.txt",
+              crlf({"# top", "HOUSE 1", " #note on houses", "\tHOUSES 2", "BACK 2"}) +
+                  "\x1a"
+                  "DOG 5\r\n");
+    if (c.target.empty()) {
+      std::remove((dir.path() + "headwords.txt").c_str());
+    } else {
+      dir.write("headwords.txt", c.target);
+    }
+    screen.progress.clear();
+    ASSERT_TRUE(make(HeadwordSettings{}));
+    EXPECT_EQ(dir.read("headwords.txt"), c.after);
+    EXPECT_EQ(screen.progress, wrote(2));
+  }
 }
 
 TEST_F(MakeHeadwords, NoHeadwordStillCreatesTheTarget) {

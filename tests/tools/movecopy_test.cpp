@@ -194,17 +194,18 @@ TEST_F(MoveCopy, MoveLeavesCommentsBlankLinesAndOrphansInPlace) {
                                 "ABLE 0",        // moved
                                 "# inside",      // stays at the family's place
                                 "\tABLY 1",      // moved
-                                "\t# tabbed",    // a comment to the parser, moved all the same
+                                "\t# tabbed",    // a comment to the parser, moved with the family
                                 "",              // stays
                                 "BACK 1",        // not selected
                                 "\tBACKS 2",
                                 "CAT 0",         // moved
-                                "\t123",         // a member line without a word, moved
+                                "\t123",         // a member line without a word, moved with it
                                 "#end",          // stays
                             }));
   MoveCopySettings settings;
   ASSERT_TRUE(run(settings));
-  EXPECT_EQ(dir.read("basewrd4.txt"), crlf({"ABLE 0", "\tABLY 1", "CAT 0"}));
+  EXPECT_EQ(dir.read("basewrd4.txt"),
+            crlf({"ABLE 0", "\tABLY 1", "\t# tabbed", "CAT 0", "\t123"}));
   EXPECT_EQ(dir.read("basewrd1.txt"),
             crlf({"# top", "\tORPHAN 0", "# inside", "", "BACK 1", "\tBACKS 2", "#end", ""}));
   // Line numbers count the lines as they stand after the earlier moves.
@@ -218,6 +219,49 @@ TEST_F(MoveCopy, MoveLeavesCommentsBlankLinesAndOrphansInPlace) {
   };
   for (const std::string& line : wrote(2, 3, "basewrd4.txt")) expected.push_back(line);
   EXPECT_EQ(screen.progress, expected);
+}
+
+TEST_F(MoveCopy, NoLineIsLostAndTheBytesAfterACtrlZStayInBothFiles) {
+  // HOUSE's family holds a count of 0 and two comments that begin with a
+  // blank and a tab; after the source's Ctrl-Z, a family nobody reads.
+  const std::string sourcetail = "\x1a" "DOG 0\r\n\tDOGS 0\r\n";
+  const std::string source = crlf({"# graded list", "HOUSE 0", " #note on houses", "\tHOUSES 0",
+                                   "\t#  see also HOME", "BACK 2"}) +
+                             sourcetail;
+  const std::string targettail = "\x1aold \xff tail";
+  struct Case {
+    const char* name;
+    bool copy;
+    bool headwordsonly;
+    bool append;
+    std::string target;
+    std::string source;
+  };
+  const Case cases[] = {
+      {"move", false, false, true,
+       crlf({"ABLE 1", "HOUSE 0", " #note on houses", "\tHOUSES 0", "\t#  see also HOME"}) +
+           targettail,
+       crlf({"# graded list", "BACK 2", ""}) + sourcetail},
+      {"move, target replaced", false, false, false,
+       crlf({"HOUSE 0", " #note on houses", "\tHOUSES 0", "\t#  see also HOME"}),
+       crlf({"# graded list", "BACK 2", ""}) + sourcetail},
+      {"copy", true, false, true, crlf({"ABLE 1", "HOUSE 0", "\tHOUSES 0"}) + targettail, source},
+      {"headwords only", false, true, true, crlf({"ABLE 1", "HOUSE 0"}) + targettail, source},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("basewrd1.txt", source);
+    dir.write("basewrd4.txt", crlf({"ABLE 1"}) + targettail);
+    MoveCopySettings settings;
+    settings.Copy_Words = c.copy;
+    settings.headwrds_only = c.headwordsonly;
+    settings.appendtofile = c.append;
+    screen.progress.clear();
+    ASSERT_TRUE(run(settings));
+    EXPECT_EQ(dir.read("basewrd4.txt"), c.target);
+    EXPECT_EQ(dir.read("basewrd1.txt"), c.source);
+    EXPECT_EQ(screen.progress, wrote(1, 2, "basewrd4.txt"));
+  }
 }
 
 TEST_F(MoveCopy, EveryMoveEndsTheSourceWithOneMoreEmptyLine) {

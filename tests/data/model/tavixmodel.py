@@ -44,6 +44,23 @@ def read_lines(data):
     return lines
 
 
+def tail_of(data):
+    """The bytes from the start of the line whose Ctrl-Z ends the text (its lone
+    CRs, the Ctrl-Z and all after it), empty without one: a rewritten list keeps
+    them at its end."""
+    start = 0
+    at_start = True
+    for i, b in enumerate(data):
+        if b == 26 and at_start:
+            return bytes(data[start:])
+        if b == 10:
+            at_start = True
+            start = i + 1
+        elif b != 13:
+            at_start = False
+    return b""
+
+
 def _upper_table():
     t = bytearray(range(256))
     for c in range(256):
@@ -667,8 +684,10 @@ class Model:
             self.logline(b"", b" Updating: " + (self.progdir + stem + ".txt").encode(), 0)
             real = self.find_ci(stem + ".txt")
             out = bytearray()
-            for L in read_lines(self.readfile(real)):
-                if not trim(L) or L[0] == 35:
+            data = self.readfile(real)
+            for L in read_lines(data):
+                # A comment by either rule (first or second character "#") stays.
+                if not trim(L) or L[0] == 35 or (len(L) >= 2 and L[1] == 35):
                     out += L + CRLF
                     continue
                 U = upper(L)
@@ -683,6 +702,7 @@ class Model:
                 if U[0] in (9, 32, 42):
                     out += b"\t"
                 out += W + b" " + str(new).encode() + CRLF
+            out += tail_of(data)
             with open(self.path(real), "wb") as f:
                 f.write(out)
 

@@ -1,0 +1,198 @@
+// The rewrites of a list conserve it: an update of a fuzzed list, and a move
+// of its families into a target list, lose nothing and invent nothing.
+//
+// Input: a first byte of settings, then the source list; from a byte 0xFE on
+// (when there is one), the target list. After the update, the list holds the
+// same families in the same order, every line that is no entry of a family
+// is there unchanged in its place, and the bytes from a Ctrl-Z on are the
+// same. After the move, the families of both lists are those of before, the
+// selected ones moved whole (with their counts) to the end of the target's;
+// the lines that are no entry of a family are the same, one empty line added
+// to the source; the bytes of each file from its Ctrl-Z on are the same.
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/filecommit.h"
+#include "base/progresslog.h"
+#include "base/runsettings.h"
+#include "base/textfile.h"
+#include "baselists/baselistformat.h"
+#include "baselists/loader.h"
+#include "baselists/update.h"
+#include "fuzzsupport.h"
+#include "scan/chartable.h"
+#include "scan/stoplist.h"
+#include "store/famtree.h"
+#include "store/nodestore.h"
+#include "store/wordtree.h"
+#include "tools/movecopy.h"
+
+using namespace tavix;
+
+namespace {
+
+struct Family {
+  std::vector<std::string> words;
+  std::vector<int32_t> counts;
+  bool operator==(const Family& o) const { return words == o.words && counts == o.counts; }
+};
+
+// A list read as the loader reads it: its families, and every line that is
+// no entry of a family, in order, as its bytes.
+struct ListView {
+  std::vector<Family> families;
+  std::vector<std::string> others;
+  std::string tail;  // from the Ctrl-Z that ends the lines on
+};
+
+std::string readall(const std::string& name) {
+  std::string bytes;
+  FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) std::abort();
+  char buf[4096];
+  std::size_t got;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, got);
+  std::fclose(f);
+  return bytes;
+}
+
+ListView viewof(const std::string& name, const CharTable& chartable) {
+  static NullScreen screen;
+  ProgressLog log(screen);
+  ListView view;
+  const std::vector<std::string> lines = readalllines(name);
+  std::vector<bool> entry(lines.size(), false);
+  std::size_t idx = 0;
+  std::string word;
+  int32_t count = 0;
+  while (readheadword(log, chartable, lines, idx, word, count)) {
+    entry[idx - 1] = true;
+    Family f;
+    f.words.push_back(word);
+    f.counts.push_back(count);
+    while (readmember(log, chartable, lines, idx, word, count)) {
+      entry[idx - 1] = true;
+      f.words.push_back(word);
+      f.counts.push_back(count);
+    }
+    view.families.push_back(f);
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!entry[i]) view.others.push_back(lines[i]);
+  }
+  const int64_t tail = findtail(name);
+  if (tail >= 0) view.tail = readall(name).substr(static_cast<std::size_t>(tail));
+  return view;
+}
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+std::vector<std::string> wordsof(const std::vector<Family>& families) {
+  std::vector<std::string> words;
+  for (const Family& f : families) words.insert(words.end(), f.words.begin(), f.words.end());
+  return words;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static const std::string folder = [] {
+    const std::string f = fuzzfolder();
+    ::setenv("XDG_STATE_HOME", (f + "state").c_str(), 1);  // the backups of the moves
+    return f;
+  }();
+  static NullScreen screen;
+  static const CharTable chartable = defaultchartable();
+  if (size == 0) return 0;
+  const uint8_t flags = data[0];
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t split = input.find('\xfe');
+  const std::string source = input.substr(0, split);
+  const std::string target = split == std::string::npos ? std::string() : input.substr(split + 1);
+  const std::string list = folder + "BASEWRD1.txt";
+  const std::string four = folder + "basewrd4.txt";
+  ProgressLog log(screen);
+
+  // The update, with the counts of a few words of a run.
+  writebytes(list, reinterpret_cast<const uint8_t*>(source.data()), source.size());
+  const ListView before = viewof(list, chartable);
+  {
+    static NodeStore store;
+    storereset(store);
+    RunCounters counters;
+    for (const char* w : {"ABLE", "ABLY", "THE", "CAT", "CATS", "HOUSE", "NOTE", "SEE"}) {
+      store.depth = 0;
+      if (addtowrdlist(store, rootfor(store.wordroot, w), w, store.wordgrown, 1)) {
+        ++counters.othertypes;
+      }
+    }
+    RunSettings settings;
+    settings.progdir = folder;
+    settings.numlists = 1;
+    settings.Zero_base = (flags & 1) != 0;
+    settings.textencoding = TextEncoding::kWindows1252;
+    StopList stoplist;
+    loadbaselists(log, store, counters, chartable, settings, stoplist);
+    FileCommit lists(folder);
+    updatebaselists(log, store, chartable, settings, lists);
+    lists.commit(nullptr);
+  }
+  const ListView updated = viewof(list, chartable);
+  check(updated.others == before.others);
+  check(updated.tail == before.tail);
+  check(updated.families.size() == before.families.size());
+  check(wordsof(updated.families) == wordsof(before.families));
+
+  // The move, into a target that has lines of its own.
+  writebytes(list, reinterpret_cast<const uint8_t*>(source.data()), source.size());
+  writebytes(four, reinterpret_cast<const uint8_t*>(target.data()), target.size());
+  const ListView target0 = viewof(four, chartable);
+  MoveCopySettings settings;
+  settings.compare = static_cast<Compare>((flags >> 2) % 3);
+  settings.limit = std::to_string((flags >> 4) & 3);
+  settings.usefamilytotal = (flags & 0x40) != 0;
+  settings.encoding = TextEncoding::kWindows1252;
+  CharTable table = chartable;
+  if (!movecopybasewords(log, table, folder, settings)) __builtin_trap();
+  const ListView source1 = viewof(list, chartable);
+  const ListView target1 = viewof(four, chartable);
+  check(source1.tail == before.tail);
+  check(target1.tail == target0.tail);
+  // Families: those left in the source, then those moved, are all of before;
+  // the target keeps its own and gets the moved ones after them, whole.
+  check(target1.families.size() >= target0.families.size());
+  std::vector<Family> moved(target1.families.begin() +
+                                static_cast<std::ptrdiff_t>(target0.families.size()),
+                            target1.families.end());
+  for (std::size_t i = 0; i < target0.families.size(); ++i) {
+    check(target1.families[i] == target0.families[i]);
+  }
+  std::size_t s = 0;
+  std::size_t m = 0;
+  for (const Family& f : before.families) {
+    if (s < source1.families.size() && source1.families[s] == f) {
+      ++s;
+    } else {
+      check(m < moved.size() && moved[m] == f);
+      ++m;
+    }
+  }
+  check(s == source1.families.size() && m == moved.size());
+  // Every other line is still in one of the two files.
+  std::vector<std::string> others0 = before.others;
+  others0.insert(others0.end(), target0.others.begin(), target0.others.end());
+  others0.emplace_back();  // the empty line a move adds to the source
+  std::vector<std::string> others1 = source1.others;
+  others1.insert(others1.end(), target1.others.begin(), target1.others.end());
+  std::sort(others0.begin(), others0.end());
+  std::sort(others1.begin(), others1.end());
+  check(others0 == others1);
+  return 0;
+}
