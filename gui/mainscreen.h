@@ -165,8 +165,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
 
   // Runs a command of the core; a file error (or any other error of the
   // command) goes to the error handler, the fatal node error to fatalstop.
-  template <typename Command>
-  void runcommand(Command&& command);
+  void runcommand(const std::function<void()>& command);
   void handleerror(const std::exception& error);
 
   // Sets box to on; when that changes its state, its handler runs as a
