@@ -3,6 +3,7 @@
 // (mainscreen_*.cpp).
 #include "mainscreen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +18,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -25,10 +29,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "base/textutil.h"
 #include "displaytext.h"
@@ -92,7 +98,7 @@ void Tmain_screen::createcontrols() {
   setObjectName(QStringLiteral("main_screen"));
   // During a run the sort boxes stay as they are.
   auto* central = new Background(this, [this] {
-    if (run_ == nullptr) sortbyfreqClick();
+    if (run_ == nullptr) sortboxesagree();
   });
   central->setObjectName(QStringLiteral("Background"));
   setCentralWidget(central);
@@ -124,6 +130,12 @@ void Tmain_screen::createcontrols() {
                                         for (const QString& f : files) appendfileline(f);
                                       }),
                       "ListFiles");
+  Paste_text = new QPushButton(tr("Paste Text"), central);
+  Paste_text->setObjectName(QStringLiteral("Paste_text"));
+  Paste_text->setToolTip(tr("Save the text on the clipboard as a file and add it to the files "
+                            "to process (%1)")
+                             .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)
+                                      .toString(QKeySequence::NativeText)));
   Label6 = label("Label6", tr("Progress"));
   Progress = textbox(new QPlainTextEdit(central), "Progress");
   Progress->setReadOnly(true);
@@ -135,10 +147,11 @@ void Tmain_screen::createcontrols() {
   Process_files->setToolTip(tr("Process Files (%1)")
                                 .arg(Process_files->shortcut().toString(QKeySequence::NativeText)));
   Label2 = label("Label2", tr("File to save results in"));
-  Label4 = label("Label4", QString());
-  // A long results name must not widen the window; the tool tip shows it whole.
+  // A long results name must not widen the window: its end, the file's own
+  // name, is shown; the tool tip shows it whole.
+  Label4 = new LeftElidedLabel(central);
+  Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  Label4->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Label5 = label("Label5", tr("Number of Baseword Files"));
   BaseWrdNum = new QLineEdit(QStringLiteral("3"), central);
   BaseWrdNum->setObjectName(QStringLiteral("BaseWrdNum"));
@@ -147,7 +160,7 @@ void Tmain_screen::createcontrols() {
   BaseWrdNum->setFixedWidth(BaseWrdNum->fontMetrics().horizontalAdvance(QStringLiteral("000")) +
                             12);
   // Made here, so that Tab reaches them in the order they stand in.
-  Text_encoding_label = label("Text_encoding_label", tr("Text encoding"));
+  Text_encoding_label = label("Text_encoding_label", tr("Te&xt encoding"));
   Text_encoding = new QComboBox(central);
   Text_encoding->setObjectName(QStringLiteral("Text_encoding"));
   Text_encoding->addItems({tr("auto"), tr("Windows-1252"), tr("UTF-8")});
@@ -190,6 +203,32 @@ void Tmain_screen::createcontrols() {
   boxes_[boxindex(Box::Overwrite)] = Overwrite;
   boxes_[boxindex(Box::Ignore_Angle)] = Ignore_Angle;
 
+  // Each box has an access key (Alt and a letter or digit), named in its tool
+  // tip; the captions stay as they are.
+  const std::pair<QAbstractButton*, char> accesskeys[] = {
+      {Basewrd1_on, '1'},
+      {Basewrd2_on, '2'},
+      {Basewrd3_on, '3'},
+      {Forms, 'M'},
+      {Writenumbers, 'N'},
+      {others, 'O'},
+      {sortbyalpha, 'A'},
+      {sortbyfreq, 'Q'},
+      {sortbyrange, 'G'},
+      {BatchFiles, 'B'},
+      {UseStopList, 'S'},
+      {Udate_Basewords, 'U'},
+      {Zero_base, 'Z'},
+      {Mark_Texts, 'K'},
+      {Overwrite, 'V'},
+      {Ignore_Angle, 'I'},
+      {Utf8_results, '8'},
+  };
+  for (const auto& [button, key] : accesskeys) {
+    button->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(key)));
+    button->setToolTip(button->shortcut().toString(QKeySequence::NativeText));
+  }
+
   Pages = new QTabWidget(central);
   Pages->setObjectName(QStringLiteral("Pages"));
   ResultsView = new TResultsView(Pages);
@@ -231,7 +270,11 @@ void Tmain_screen::placecontrols() {
 
   // The two text boxes with their captions, in the widths 305 : 393.
   auto* texts = new QGridLayout;
-  texts->addWidget(Label1, 0, 0);
+  auto* filecaption = new QHBoxLayout;
+  filecaption->addWidget(Label1);
+  filecaption->addStretch(1);
+  filecaption->addWidget(Paste_text);
+  texts->addLayout(filecaption, 0, 0);
   texts->addWidget(ListFiles, 1, 0);
   texts->addWidget(Label6, 0, 1);
   texts->addWidget(Progress, 1, 1);
@@ -263,7 +306,6 @@ void Tmain_screen::placecontrols() {
   command->addSpacing(16);
   command->addWidget(Utf8_results);
   command->addStretch(1);
-  outer->addLayout(command);
 
   // The option boxes in their columns.
   auto* options = new QGridLayout;
@@ -289,7 +331,25 @@ void Tmain_screen::placecontrols() {
   zero->addWidget(Zero_base);
   options->addLayout(zero, 1, 4);
   options->setColumnStretch(6, 1);
-  outer->addLayout(options);
+  // Below the pages the command row and the options scroll when the window
+  // is too small for them (a small or scaled screen); a click on their
+  // background counts as one on the window's.
+  auto* area = new Background(nullptr, [this] {
+    if (run_ == nullptr) sortboxesagree();
+  });
+  area->setObjectName(QStringLiteral("OptionArea"));
+  auto* arealayout = new QVBoxLayout(area);
+  arealayout->setContentsMargins(0, 0, 0, 0);
+  arealayout->addLayout(command);
+  arealayout->addLayout(options);
+  OptionScroll = new QScrollArea(centralWidget());
+  OptionScroll->setObjectName(QStringLiteral("OptionScroll"));
+  OptionScroll->setFrameShape(QFrame::NoFrame);
+  OptionScroll->setWidgetResizable(true);
+  OptionScroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  OptionScroll->setWidget(area);
+  OptionScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  outer->addWidget(OptionScroll);
 }
 
 void Tmain_screen::connectcontrols() {
@@ -314,6 +374,10 @@ void Tmain_screen::connectcontrols() {
   connect(MakeHeadWordList1, &QAction::triggered, this, &Tmain_screen::MakeHeadWordList1Click);
   connect(Exit1, &QAction::triggered, this, &Tmain_screen::Exit1Click);
   connect(Help1, &QAction::triggered, this, &Tmain_screen::Help1Click);
+  connect(PasteText1, &QAction::triggered, this, &Tmain_screen::PasteText1Click);
+  connect(Paste_text, &QPushButton::clicked, this, &Tmain_screen::PasteText1Click);
+  connect(ProcessFiles1, &QAction::triggered, this, &Tmain_screen::Process_filesClick);
+  connect(CancelRun1, &QAction::triggered, this, &Tmain_screen::CancelClick);
 }
 
 void Tmain_screen::centre() {
@@ -321,6 +385,36 @@ void Tmain_screen::centre() {
     const QRect area = s->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
   }
+}
+
+void Tmain_screen::fitonscreen(const QSize& wanted) {
+  const QScreen* s = screen();
+  if (s == nullptr || isMaximized() || isFullScreen()) return;
+  const QRect area = s->availableGeometry();
+  // The frame the window system puts around the window (none before it is
+  // shown) counts too: the title bar must stay on the screen.
+  const QRect inner = geometry();
+  const QRect outer = frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QSize room = area.marginsRemoved(frame).size();
+  const QSize size = wanted.boundedTo(room).expandedTo(minimumSize());
+  QRect rect(QPoint(), size);
+  rect.moveCenter(inner.center());
+  rect.moveLeft(std::clamp(rect.left(), area.left() + frame.left(),
+                           std::max(area.left() + frame.left(),
+                                    area.right() + 1 - frame.right() - rect.width())));
+  rect.moveTop(std::clamp(rect.top(), area.top() + frame.top(),
+                          std::max(area.top() + frame.top(),
+                                   area.bottom() + 1 - frame.bottom() - rect.height())));
+  if (rect != inner) setGeometry(rect);
+}
+
+void Tmain_screen::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Once the window system has framed the window: a start size or a size of
+  // the last session that leaves part of it off the screen is made to fit.
+  QTimer::singleShot(0, this, [this] { fitonscreen(size()); });
 }
 
 // --- tavix::Screen: the boxes, the log, the message boxes ---

@@ -1,15 +1,26 @@
 // The file list: the lines the run reads, Open, and the lines added or
 // deleted.
+#include <QByteArray>
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "base/filenames.h"
+#include "base/fileops.h"
+#include "base/textfile.h"
 #include "base/textutil.h"
 #include "displaytext.h"
 #include "mainscreen.h"
 #include "runthread.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
 
 int Tmain_screen::filelinecount() const {
   if (onrunthread()) return static_cast<int>(runfiles_.size());
@@ -31,7 +42,7 @@ void Tmain_screen::deletefileline(int i) {
 
 void Tmain_screen::Open1Click() {
   const QStringList names = askfiles(FileDialog::kOpen);
-  for (auto it = names.crbegin(); it != names.crend(); ++it) appendfileline(*it);
+  for (const QString& name : names) appendfileline(name);
 }
 
 void Tmain_screen::appendfileline(const QString& name) {
@@ -56,4 +67,35 @@ void Tmain_screen::removefileline(int i) {
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   }
   cursor.removeSelectedText();
+}
+
+void Tmain_screen::PasteText1Click() {
+  if (run_ != nullptr) return;
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.trimmed().isEmpty()) {
+    askuser(tr("The clipboard holds no text to paste."), false);
+    return;
+  }
+  QByteArray bytes = text.toUtf8();
+  if (!bytes.endsWith('\n')) bytes += '\n';
+  const std::string stamp = tavix::localname(
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+  // A new file in the work folder: another of that second gets a number.
+  std::string name;
+  try {
+    tavix::TextWriter out;
+    for (int n = 1;; ++n) {
+      name = rs_.settings.progdir + tavix::pastedtextname(stamp, n);
+      if (tavix::filekind(name) == tavix::FileKind::kNone) break;
+    }
+    out.open(name, tavix::TextWriter::Mode::kCreateNew);
+    out.writeraw(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    out.close();
+  } catch (const std::exception& error) {
+    handleerror(error);
+    return;
+  }
+  const QString shown = tavix::displaytext(name);
+  appendfileline(shown);
+  showstatus(tr("Pasted text saved as %1 and added to the files to process").arg(shown));
 }

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStatusBar>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,22 @@ void Tmain_screen::createmenu() {
   File1->addSeparator();
   Exit1 = item(File1, "Exit1", tr("&Exit"));
   Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // Edit: text from the clipboard as a file to process.
+  QMenu* Edit1 = menuBar()->addMenu(tr("&Edit"));
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  PasteText1 = item(Edit1, "PasteText1", tr("&Paste Text"));
+  PasteText1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  // Run: the button's commands, with the button's keys (which the button
+  // holds, so the menu only names them).
+  QMenu* Run1 = menuBar()->addMenu(tr("&Run"));
+  Run1->setObjectName(QStringLiteral("Run1"));
+  ProcessFiles1 = item(Run1, "ProcessFiles1",
+                       tr("&Process Files") + QLatin1Char('\t') +
+                           QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText));
+  CancelRun1 = item(Run1, "CancelRun1",
+                    tr("&Cancel the Run") + QLatin1Char('\t') +
+                        QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText));
+  CancelRun1->setEnabled(false);
   Help1 = menuBar()->addAction(tr("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   Help1->setParent(this);
@@ -80,13 +97,42 @@ void Tmain_screen::RestoreLists1Click() {
 }
 
 void Tmain_screen::MakeNewBaseList1Click() {
+  const int before = progresslinecount();
   TFormCopyHeadwords dialog(rs_, this);
   dialog.exec();
+  reporttool(tr("Move/Copy Basewords"), before);
 }
 
 void Tmain_screen::MakeHeadWordList1Click() {
+  const int before = progresslinecount();
   TMakeHeadWord dialog(rs_, this);
   dialog.exec();
+  reporttool(tr("Make Head Word List"), before);
+}
+
+void Tmain_screen::reporttool(const QString& tool, int before) {
+  // The tool logs what it wrote as its last line, or why it wrote nothing
+  // under ERROR.
+  QStringList errors;
+  QString last;
+  for (int i = before; i < progresslinecount(); ++i) {
+    const QString line = tavix::displaytext(progressline(i)).trimmed();
+    if (line.isEmpty()) continue;
+    if (line.startsWith(QLatin1String("ERROR"))) errors << line;
+    last = line;
+  }
+  if (!errors.isEmpty()) {
+    showstatus(tr("%1: nothing was written").arg(tool));
+    askuser(tr("%1 wrote nothing:\n%2").arg(tool, errors.join(QLatin1Char('\n'))), false);
+  } else if (last.isEmpty()) {
+    showstatus(tr("%1: cancelled, nothing was written").arg(tool));
+  } else {
+    showstatus(QStringLiteral("%1: %2").arg(tool, last));
+  }
+}
+
+void Tmain_screen::showstatus(const QString& text) {
+  statusBar()->showMessage(text, 20000);
 }
 
 void Tmain_screen::Exit1Click() { close(); }
@@ -119,7 +165,11 @@ QStringList Tmain_screen::choosefiles(FileDialog which, const QString& folder) {
   }
   QFileDialog dialog(this, caption, folder, filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Save names a file to write: its button says so; the core asks before
+  // it overwrites one.
+  dialog.setAcceptMode(which == FileDialog::kSave ? QFileDialog::AcceptSave
+                                                  : QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   // The results file and the stop list may be named before they exist;
   // the core says what it makes of a missing file.
   dialog.setFileMode(which == FileDialog::kOpen ? QFileDialog::ExistingFiles

@@ -63,6 +63,15 @@ void Tmain_screen::sortbyrangeClick() {
   }
 }
 
+void Tmain_screen::sortboxesagree() {
+  QCheckBox* const sorts[] = {sortbyalpha, sortbyfreq, sortbyrange};
+  QCheckBox* on = nullptr;
+  for (QCheckBox* b : sorts) {
+    if (b->isChecked()) on = b;
+  }
+  for (QCheckBox* b : sorts) b->setEnabled(on == nullptr || b == on);
+}
+
 void Tmain_screen::Udate_BasewordsClick() {
   if (Udate_Basewords->isChecked()) {
     Zero_base->setEnabled(true);
@@ -87,8 +96,9 @@ void Tmain_screen::UseStopListClick() {
     return;
   }
   const std::string name = tavix::localname(names.front());
-  bool keep = true;
-  // A file that cannot be read leaves the box on with an empty list.
+  bool keep = false;
+  // A file that is missing or cannot be read leaves the box off: no run
+  // starts with the box on and no stop list.
   runcommand([this, &name, &keep] { keep = tavix::choosestoplist(rs_, name); });
   if (!keep) setbox(UseStopList, false);
 }

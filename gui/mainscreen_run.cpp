@@ -11,13 +11,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QIcon>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "base/limits.h"
 #include "base/textutil.h"
 #include "displaytext.h"
 #include "mainscreen.h"
@@ -27,15 +35,26 @@
 
 void Tmain_screen::Process_filesClick() {
   if (run_ != nullptr) return;
+  // An emptied box would run with the number typed last.
+  if (BaseWrdNum->text().isEmpty()) {
+    askuser(tr("Number of Baseword Files is empty. Type the number of base lists to use "
+               "(0 to %1).")
+                .arg(tavix::kMaxLists),
+            false);
+    BaseWrdNum->setFocus();
+    return;
+  }
   // The run reads the list and the boxes as they are at the click.
   runfiles_.clear();
   for (int i = 0; i < filelinecount(); ++i) runfiles_.push_back(fileline(i));
   for (std::size_t b = 0; b < boxes_.size(); ++b) runboxes_[b] = boxes_[b]->isChecked();
   runencoding_ = textencoding();
   runutf8results_ = Utf8_results->isChecked();
+  Pages->setTabIcon(0, QIcon());
+  Pages->setTabToolTip(0, QString());
   // The separator is the window's own: the core never reads back a line
   // before the first one of its run, and the results file does not get it.
-  appendprogressline(tavix::localname(
+  const int firstline = appendprogressline(tavix::localname(
       tr("---------- Run of %1 ----------")
           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))));
   rs_.control.cancel = false;
@@ -73,6 +92,7 @@ void Tmain_screen::Process_filesClick() {
   setrunning(false);
   // A run that failed or was cancelled leaves its log in front.
   showresults(failure != nullptr);
+  reportrunproblems(firstline);
 
   if (failure) {
     try {
@@ -93,6 +113,7 @@ void Tmain_screen::CancelClick() {
   if (run_ == nullptr) return;
   rs_.control.cancel = true;
   Cancel_run->setEnabled(false);
+  CancelRun1->setEnabled(false);
   RunLabel->setText(tr("Cancelling the run..."));
 }
 
@@ -110,16 +131,7 @@ void Tmain_screen::showresults(bool failed) {
   // of the last session, the user's size stands.
   if (keepsize_ || isMaximized() || isFullScreen()) return;
   keepsize_ = true;
-  const QScreen* s = screen();
-  if (s == nullptr) return;
-  const QRect area = s->availableGeometry();
-  const QSize wanted = size().expandedTo(QSize(1100, 720)).boundedTo(area.size());
-  if (wanted == size()) return;
-  QRect frame(QPoint(), wanted);
-  frame.moveCenter(geometry().center());
-  frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
-  frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
-  setGeometry(frame);
+  fitonscreen(size().expandedTo(QSize(1100, 720)));
 }
 
 bool Tmain_screen::onrunthread() const { return run_ != nullptr && run_->isrunthread(); }
@@ -152,9 +164,11 @@ void Tmain_screen::setrunning(bool running) {
   Utf8_results->setEnabled(!running);
   // Help stays, and Exit, which asks as closing the window does.
   for (QAction* a : {Open1, Save1, WorkFolder1, ClearLog1, MakeNewBaseList1, MakeHeadWordList1,
-                     RestoreLists1}) {
+                     RestoreLists1, PasteText1, ProcessFiles1}) {
     a->setEnabled(!running);
   }
+  Paste_text->setEnabled(!running);
+  CancelRun1->setEnabled(running);
   if (running) {
     RunBar->setRange(0, 0);  // busy until the run reports
     RunLabel->setText(tr("Checking the files..."));
@@ -176,5 +190,35 @@ void Tmain_screen::showrunprogress(const tavix::RunProgress& progress) {
     const QString file = tavix::displaytext(progress.file);
     RunLabel->setText(tr("Reading %1").arg(file));
     RunLabel->setToolTip(file);
+  }
+}
+
+void Tmain_screen::reportrunproblems(int firstline) {
+  int first = -1;
+  int count = 0;
+  for (int i = firstline; i < progresslinecount(); ++i) {
+    if (progressline(i).rfind("ERROR", 0) != 0) continue;
+    if (first < 0) first = i;
+    ++count;
+  }
+  if (first >= 0) {
+    // The first ERROR line at the top of the log; the page's tab shows that
+    // the log holds errors while the Results view is in front.
+    QTextCursor at(Progress->document()->findBlockByNumber(first));
+    Progress->setTextCursor(at);
+    QScrollBar* bar = Progress->verticalScrollBar();
+    bar->setValue(std::min(bar->maximum(), first));
+    Pages->setTabIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    Pages->setTabToolTip(0, tr("The last run logged %n error(s)", nullptr, count));
+  }
+  if (!rs_.listproblems.empty()) {
+    QStringList lines;
+    for (const std::string& p : rs_.listproblems) lines << tavix::displaytext(p);
+    rs_.listproblems.clear();
+    Pages->setCurrentIndex(0);
+    askuser(tr("Tavix cannot run: a base list is missing or cannot be read.\n\n%1\n\nPut the "
+               "lists into the work folder, or lower Number of Baseword Files.")
+                .arg(lines.join(QLatin1Char('\n'))),
+            false);
   }
 }

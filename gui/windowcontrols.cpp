@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
 
 #include "base/limits.h"
@@ -35,6 +36,15 @@ QStringList FileListBox::localfiles(const QMimeData* source) {
     if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) files << url.toLocalFile();
   }
   return files;
+}
+
+void LeftElidedLabel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  const QRect room = contentsRect();
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 foregroundRole()));
+  painter.drawText(room, static_cast<int>(alignment() | Qt::TextSingleLine),
+                   fontMetrics().elidedText(text(), Qt::ElideLeft, room.width()));
 }
 
 QValidator::State ListCountValidator::validate(QString& input, int& /*pos*/) const {

@@ -4,6 +4,7 @@
 #ifndef TAVIX_GUI_WINDOWCONTROLS_H_
 #define TAVIX_GUI_WINDOWCONTROLS_H_
 
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include "base/screen.h"
 
 class QMouseEvent;
+class QPaintEvent;
 
 namespace tavixgui {
 
@@ -58,6 +60,17 @@ class ListCountValidator final : public QValidator {
   using QValidator::QValidator;
 
   State validate(QString& input, int& pos) const override;
+};
+
+// A one-line label that shows the end of a text too long for it (the name of
+// a file rather than the start of its folder), with "..." before it; text()
+// stays the whole text.
+class LeftElidedLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 constexpr std::size_t boxindex(tavix::Box box) { return static_cast<std::size_t>(box); }
