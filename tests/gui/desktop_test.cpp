@@ -20,6 +20,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,6 +103,171 @@ TEST(Desktop, EveryControlIsOnASmallScreenAfterARun) {
       }
     }
   }
+}
+
+// --- Palettes ---
+
+// WCAG contrast of two colours: (L1 + 0.05) / (L2 + 0.05) of their relative
+// luminances.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every list colour reads as text on the page of its palette, light and dark.
+TEST(Desktop, ListColoursAreReadableOnTheirPalettesPage) {
+  QPalette light = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+  const QPalette dark = makedarkpalette();
+  ASSERT_FALSE(darkpalette(light));
+  ASSERT_TRUE(darkpalette(dark));
+  for (const QPalette& palette : {light, dark}) {
+    const bool isdark = darkpalette(palette);
+    SCOPED_TRACE(isdark ? "dark" : "light");
+    const QColor base = palette.color(QPalette::Base);
+    for (int32_t code = 1; code < kCodeSlots; ++code) {
+      SCOPED_TRACE(code);
+      const QColor colour = listcolour(code, isdark);
+      ASSERT_TRUE(colour.isValid());
+      EXPECT_GE(contrast(colour, base), 4.5) << colour.name().toStdString();
+    }
+    // The palette's own text too, for the words of code 0.
+    EXPECT_GE(contrast(palette.color(QPalette::Text), base), 4.5);
+  }
+  // Besides colour, the lists of a text differ in their underline.
+  EXPECT_NE(listunderline(1), listunderline(2));
+  EXPECT_NE(listunderline(2), listunderline(3));
+  EXPECT_NE(listunderline(kOtherCode), listunderline(3));
+  EXPECT_NE(listunderline(kOtherCode), listunderline(1));
+}
+
+// --- Feedback and lost work ---
+
+// A run cancelled under the name of an earlier results file leaves that file
+// as it was, byte for byte, and the log says nothing was written.
+TEST(Desktop, ACancelledRunLeavesAnEarlierResultsFileAsItWas) {
+  TempDir dir;
+  copyfixtures(dir);
+  TestWindow window;
+  window.setfiletext("one.txt\ntwo.txt\n");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  window.findChild<QPushButton*>("Process_files")->click();
+  const std::string complete = dir.read("results_tavix.txt");
+  ASSERT_NE(complete.find("Total"), std::string::npos);
+  holdrun(
+      window, [](const RunProgress& p) { return p.filesdone == 1; },
+      [&window] { window.CancelClick(); });
+  window.findChild<QPushButton*>("Process_files")->click();
+  EXPECT_EQ(dir.read("results_tavix.txt"), complete);
+  const std::string last = window.progressline(window.progresslinecount() - 1);
+  EXPECT_EQ(last, " Nothing was written: results_tavix.txt is as it was");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().rfind("results_tavix", 0) == 0) ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+// A base list that is a folder: an ERROR line, one box naming it, no offer
+// to rename a file, and the log's tab marked while the log is in front.
+TEST(Desktop, AListThatIsAFolderIsAnErrorWithoutAQuestion) {
+  TempDir dir;
+  copyfixtures(dir);
+  std::filesystem::rename(dir.path() + "BASEWRD3.txt", dir.path() + "BASEWRD3.old");
+  std::filesystem::create_directory(dir.path() + "BASEWRD3.txt");
+  TestWindow window;
+  window.setfiletext("one.txt\n");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  window.findChild<QPushButton*>("Process_files")->click();
+  const std::string error =
+      "ERROR " + dir.path() + "BASEWRD3.txt is not a file Tavix can read, cannot run";
+  EXPECT_EQ(window.progressline(window.progresslinecount() - 1), error);
+  ASSERT_EQ(window.asked.size(), 1u);  // the box, no question before it
+  EXPECT_TRUE(window.asked[0].startsWith("Tavix cannot run: a base list is missing"));
+  EXPECT_TRUE(window.asked[0].contains(QString::fromStdString(dir.path() + "BASEWRD3.txt")));
+  EXPECT_FALSE(dir.exists("results_tavix.txt"));
+  auto* pages = window.findChild<QTabWidget*>("Pages");
+  EXPECT_EQ(pages->currentIndex(), 0);
+  EXPECT_FALSE(pages->tabIcon(0).isNull());
+}
+
+// Without files the run says so at once, before it looks at the lists.
+TEST(Desktop, AnEmptyFileListIsTheOnlyBox) {
+  TempDir dir;  // no lists at all
+  TestWindow window;
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  window.findChild<QPushButton*>("Process_files")->click();
+  EXPECT_EQ(window.asked, std::vector<QString>{"No files selected for processing, cannot run"});
+}
+
+// The list tools say in the status bar what they wrote, and in a box why
+// they wrote nothing.
+TEST(Desktop, ListToolsSayWhatTheyWrote) {
+  TempDir dir;
+  copyfixtures(dir);
+  TestWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  struct Case {
+    const char* source;
+    const char* status;
+    bool box;
+  };
+  const Case cases[] = {
+      {"basewrd1", "Make Head Word List: Wrote ", false},
+      {"nosuchlist", "Make Head Word List: nothing was written", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    window.asked.clear();
+    QTimer::singleShot(0, [&c] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      dialog->findChild<QLineEdit*>("FileCopyFrom")->setText(QLatin1String(c.source));
+      dialog->findChild<QPushButton*>("CopyOK")->click();
+    });
+    window.MakeHeadWordList1Click();
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QLatin1String(c.status)))
+        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(window.asked.size(), c.box ? 1u : 0u);
+  }
+}
+
+// --- Pasted text ---
+
+TEST(Desktop, PastedTextBecomesAFileInTheList) {
+  TempDir dir;
+  TestWindow window;
+  window.setfiletext("typed.txt");
+  const QString text = QString::fromUtf8("Caf\xC3\xA9 by the river\nand the bank");
+  QGuiApplication::clipboard()->setText(text);
+  window.findChild<QAction*>("PasteText1")->trigger();
+  const std::vector<std::string> lines = window.filelines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "typed.txt");
+  const std::string name = lines[1];
+  ASSERT_EQ(name.rfind(dir.path() + "pasted-", 0), 0u) << name;
+  EXPECT_EQ(name.size(), dir.path().size() + std::string("pasted-YYYYMMDD-HHMMSS.txt").size());
+  EXPECT_EQ(dir.read(name.substr(dir.path().size())), text.toStdString() + "\n");
+  // A second paste in the same second gets a file of its own.
+  window.findChild<QPushButton*>("Paste_text")->click();
+  ASSERT_EQ(window.filelinecount(), 3);
+  EXPECT_NE(window.fileline(2), name);
+  // Nothing on the clipboard: a box, no file.
+  QGuiApplication::clipboard()->clear();
+  window.findChild<QAction*>("PasteText1")->trigger();
+  EXPECT_EQ(window.filelinecount(), 3);
+  EXPECT_EQ(window.asked.size(), 1u);
 }
 
 }  // namespace
