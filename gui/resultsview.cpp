@@ -408,7 +408,12 @@ void TResultsView::showwords() {
   } else if (sortcolumn > 1) {
     sortcolumn = 1;  // the headword's own frequency: the frequency of words
   }
-  WordTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  QHeaderView* header = WordTable->horizontalHeader();
+  // Range is shown right after the word, then the frequencies; the model
+  // keeps its columns.
+  for (int c = 0; c < header->count(); ++c) header->moveSection(header->visualIndex(c), c);
+  header->moveSection(header->visualIndex(entries_->rangecolumn()), 1);
+  header->setSectionResizeMode(QHeaderView::Interactive);
   WordTable->resizeColumnsToContents();
   const int wordwidth = WordTable->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('M')));
   WordTable->setColumnWidth(0, std::max(WordTable->columnWidth(0), wordwidth));

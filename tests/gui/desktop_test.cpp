@@ -18,7 +18,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QStyle>
 #include <QStyleFactory>
@@ -240,6 +242,38 @@ TEST(Desktop, ListToolsSayWhatTheyWrote) {
     EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QLatin1String(c.status)))
         << window.statusBar()->currentMessage().toStdString();
     EXPECT_EQ(window.asked.size(), c.box ? 1u : 0u);
+  }
+}
+
+// The Words table shows Range right after the word, and a count column is
+// sorted largest first when its header is first clicked.
+TEST(Desktop, WordsTableShowsRangeFirstAndSortsCountsDownward) {
+  TempDir dir;
+  copyfixtures(dir);
+  TestWindow window;
+  window.setfiletext("one.txt\ntwo.txt\n");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.findChild<QPushButton*>("Process_files")->click();
+  auto* table = window.findChild<QTableView*>("WordTable");
+  ASSERT_NE(table, nullptr);
+  window.findChild<QTabWidget*>("ResultsPages")->setCurrentIndex(1);
+  QHeaderView* header = table->horizontalHeader();
+  EXPECT_EQ(table->model()->headerData(header->logicalIndex(1), Qt::Horizontal).toString(),
+            "Range");
+  EXPECT_EQ(table->model()->headerData(header->logicalIndex(2), Qt::Horizontal).toString(),
+            "Frequency");
+  for (int visual : {2, 1}) {
+    const int logical = header->logicalIndex(visual);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(logical) + 5, header->height() / 2));
+    EXPECT_EQ(header->sortIndicatorSection(), logical);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    const int first = table->model()->index(0, logical).data().toInt();
+    const int last = table->model()->index(table->model()->rowCount() - 1, logical).data().toInt();
+    EXPECT_GE(first, last);
   }
 }
 
