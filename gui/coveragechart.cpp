@@ -5,6 +5,8 @@
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QLegend>
+#include <QPalette>
+#include <QPen>
 #include <QResizeEvent>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -22,6 +24,14 @@ TCoverageChart::TCoverageChart(QWidget* parent) : QChartView(parent) {
 
 void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
   auto* chart = new QChart;
+  // The chart follows the palette: its page, its text and its bars' colours.
+  const QPalette& colours = palette();
+  const bool dark = tavix::darkpalette(colours);
+  chart->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+  chart->setBackgroundBrush(colours.color(QPalette::Base));
+  chart->setBackgroundPen(QPen(colours.color(QPalette::Mid)));
+  chart->setTitleBrush(colours.color(QPalette::Text));
+  chart->legend()->setLabelColor(colours.color(QPalette::Text));
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->setTitle(tr("Running words covered by the lists, cumulative"));
   chart->legend()->setAlignment(Qt::AlignBottom);
@@ -46,9 +56,6 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
     const int64_t tokens = profile.lists[static_cast<std::size_t>(n - 1)].tokens;
     covered += tokens;
     auto* set = new QBarSet(tavix::listname(n));
-    const QColor colour = tavix::listcolour(n);
-    set->setColor(colour);
-    set->setBorderColor(colour.lighter(130));
     for (int bar = 1; bar <= lists; ++bar) set->append(bar >= n ? share(tokens) : 0.0);
     series->append(set);
     const QString lists_text = n == 1 ? QStringLiteral("1") : QStringLiteral("1\u2013%1").arg(n);
@@ -57,6 +64,13 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
     labels_ << QStringLiteral("%1: %2%").arg(lists_text, percent);
   }
   chart->addSeries(series);
+  // Set once the series is in the chart, whose theme gives colours of its own.
+  for (int n = 1; n <= lists; ++n) {
+    QBarSet* set = series->barSets().at(n - 1);
+    const QColor colour = tavix::listcolour(n, dark);
+    set->setColor(colour);
+    set->setBorderColor(dark ? colour.darker(130) : colour.lighter(130));
+  }
 
   auto* axisx = new QBarCategoryAxis;
   QStringList shown;
@@ -77,6 +91,13 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
   axisy->setTitleText(tr("Running words"));
   chart->addAxis(axisy, Qt::AlignLeft);
   series->attachAxis(axisy);
+
+  for (QAbstractAxis* axis : chart->axes()) {
+    axis->setLabelsBrush(colours.color(QPalette::Text));
+    axis->setTitleBrush(colours.color(QPalette::Text));
+    axis->setLinePenColor(colours.color(QPalette::Mid));
+    axis->setGridLineColor(colours.color(QPalette::Midlight));
+  }
 
   QChart* old = this->chart();
   setChart(chart);

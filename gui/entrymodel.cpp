@@ -77,6 +77,8 @@ QVariant EntryModel::headerData(int section, Qt::Orientation orientation, int ro
     if (families_ && section == 2) return tr("Occurrences of the headword itself (TYFREQ)");
     if (section == rangecolumn()) return tr("Files it occurs in (RANGE)");
   }
+  // A count is sorted largest first at its first click.
+  if (role == Qt::InitialSortOrderRole && section > 0) return Qt::DescendingOrder;
   if (role == Qt::TextAlignmentRole && section > 0)
     return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   return {};

@@ -5,14 +5,19 @@
 #include "listcolours.h"
 
 ListHighlighter::ListHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+  // Colour is not the only cue: each list has its own underline (see
+  // listunderline), stop words are in italics.
   for (int32_t code = 1; code < tavix::kCodeSlots; ++code) {
     QTextCharFormat& f = formats_[static_cast<std::size_t>(code)];
-    f.setForeground(tavix::listcolour(code));
+    const QColor colour = tavix::listcolour(code);
+    f.setForeground(colour);
+    f.setUnderlineStyle(tavix::listunderline(code));
+    f.setUnderlineColor(colour);
     if (code == tavix::kStopCode) f.setFontItalic(true);
   }
   // Words the run did not count stay as they are, underlined in grey.
   QTextCharFormat& uncounted = formats_[0];
-  uncounted.setUnderlineStyle(QTextCharFormat::DotLine);
+  uncounted.setUnderlineStyle(tavix::listunderline(0));
   uncounted.setUnderlineColor(Qt::gray);
 }
 

@@ -36,6 +36,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSettings;
 class QTabWidget;
 class RunThread;
@@ -83,6 +84,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Asks the run to stop at its next check point.
   void CancelClick();
   void Open1Click();
+  // Saves the clipboard's text as a UTF-8 file in the work folder and adds
+  // it to the file list.
+  void PasteText1Click();
   void Save1Click();
   void WorkFolder1Click();
   void ClearLog1Click();
@@ -127,6 +131,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // During a run, asks whether to cancel it; the window closes once the run
   // has ended.
   void closeEvent(QCloseEvent* event) override;
+  // Keeps the window with its frame on the screen once it is shown.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void createcontrols();
@@ -134,6 +140,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void placecontrols();
   void connectcontrols();
   void centre();
+  // Gives the window the size wanted as far as the screen's free area holds
+  // it with the window's frame, and moves it so that the frame lies inside.
+  void fitonscreen(const QSize& wanted);
 
   // The file dialog which, started in the folder it was last used in (else
   // in progdir); the folder of what is chosen is remembered.
@@ -148,6 +157,14 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void offerstarterlists();
   // Shows progdir in the status bar.
   void showworkfolder();
+  // Shows a message in the status bar for a while.
+  void showstatus(const QString& text);
+  // After a list tool's dialog: says in the status bar what the tool wrote
+  // (its last log line since line before), or in a box why it wrote nothing.
+  void reporttool(const QString& tool, int before);
+  // After a run: one box for the lists it could not read, and the first
+  // ERROR line of the run brought into view.
+  void reportrunproblems(int firstline);
 
   // Whether the caller is the thread of a run.
   [[nodiscard]] bool onrunthread() const;
@@ -165,10 +182,12 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
 
   // Runs a command of the core; a file error (or any other error of the
   // command) goes to the error handler, the fatal node error to fatalstop.
-  template <typename Command>
-  void runcommand(Command&& command);
+  void runcommand(const std::function<void()>& command);
   void handleerror(const std::exception& error);
 
+  // A click on the window's background: the sort box that is on greys the
+  // other two; with none on, all three are enabled.
+  void sortboxesagree();
   // Sets box to on; when that changes its state, its handler runs as a
   // click would run it.
   void setbox(QCheckBox* box, bool on);
@@ -220,7 +239,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QPlainTextEdit* Progress;
   QPushButton* Process_files;
   QLabel* Label2;
-  QLabel* Label4;
+  QLabel* Label4;  // the results file: shown with its end when it is too long
   QLabel* Label5;
   QLineEdit* BaseWrdNum;
   QCheckBox* Basewrd1_on;
@@ -244,6 +263,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QCheckBox* Utf8_results;
   QLabel* StatusBar1;
   QLabel* WorkFolderPanel;
+  // The command row and the option boxes, which scroll in a small window.
+  QScrollArea* OptionScroll;
   // The two pages above the options: the file list with the log, and the
   // Results view of the last run.
   QTabWidget* Pages;
@@ -265,6 +286,10 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QAction* MakeHeadWordList1;
   QAction* Exit1;
   QAction* Help1;
+  QAction* PasteText1;
+  QAction* ProcessFiles1;
+  QAction* CancelRun1;
+  QPushButton* Paste_text;  // Paste Text by the file list
 };
 
 #endif  // TAVIX_GUI_MAINSCREEN_H_

@@ -69,7 +69,7 @@ void TFormCopyHeadwords::createcontrols() {
   titlefont.setPixelSize(19);
   Title->setFont(titlefont);
   named(Title, "Title");
-  named(text0 = new QLabel(tr("Copy"), this), "text0");
+  named(text0 = new QLabel(this), "text0");
   named(FileCopyFrom = new QLineEdit(tavix::displaytext(start.from), this), "FileCopyFrom");
   named(text1 = new QLabel(tr("words"), this), "text1");
   // The frame is there but hidden and holds nothing: the three radio buttons
@@ -93,8 +93,18 @@ void TFormCopyHeadwords::createcontrols() {
   headwrds_only->setChecked(start.headwrds_only);
   usefamilytotal->setChecked(start.usefamilytotal);
   appendtofile->setChecked(start.appendtofile);
-  named(CopyOK = new QPushButton(tr("OK"), this), "CopyOK");
+  named(CopyOK = new QPushButton(this), "CopyOK");
   named(CopyCancel = new QPushButton(tr("Cancel"), this), "CopyCancel");
+  // The sentence and the button name what OK will do.
+  nameaction();
+  connect(Copy_Words, &QCheckBox::toggled, this, &TFormCopyHeadwords::nameaction);
+  connect(headwrds_only, &QCheckBox::toggled, this, &TFormCopyHeadwords::nameaction);
+}
+
+void TFormCopyHeadwords::nameaction() {
+  const bool move = !Copy_Words->isChecked() && !headwrds_only->isChecked();
+  text0->setText(move ? tr("Move") : tr("Copy"));
+  CopyOK->setText(move ? tr("&Move") : tr("&Copy"));
 }
 
 void TFormCopyHeadwords::placecontrols() {

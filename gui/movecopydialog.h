@@ -1,6 +1,6 @@
-// The Move/Copy Basewords dialog: the controls of the sentence "Copy
-// <source> words <comparison> <number> to file <target>" and the options of
-// the move. OK runs movecopybasewords (src/tools/movecopy.h) and closes the
+// The Move/Copy Basewords dialog: the controls of the sentence "Move (or
+// Copy) <source> words <comparison> <number> to file <target>" and the
+// options of the move. OK (named Move or Copy) runs movecopybasewords (src/tools/movecopy.h) and closes the
 // dialog; a file error is shown and the dialog stays open. Before a move of
 // any family, OK asks, naming the number of families and both files; Cancel
 // (also Enter and Escape) leaves the dialog open and every file as it is.
@@ -32,6 +32,9 @@ class TFormCopyHeadwords final : public QDialog {
  private slots:
   void CopyOKClick();
   void CopyCancelClick();
+  // "Move" or "Copy" in the sentence and on the OK button, as Copy Words and
+  // Headwords Only say.
+  void nameaction();
 
  private:
   void createcontrols();

@@ -408,7 +408,12 @@ void TResultsView::showwords() {
   } else if (sortcolumn > 1) {
     sortcolumn = 1;  // the headword's own frequency: the frequency of words
   }
-  WordTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  QHeaderView* header = WordTable->horizontalHeader();
+  // Range is shown right after the word, then the frequencies; the model
+  // keeps its columns.
+  for (int c = 0; c < header->count(); ++c) header->moveSection(header->visualIndex(c), c);
+  header->moveSection(header->visualIndex(entries_->rangecolumn()), 1);
+  header->setSectionResizeMode(QHeaderView::Interactive);
   WordTable->resizeColumnsToContents();
   const int wordwidth = WordTable->fontMetrics().horizontalAdvance(QString(18, QLatin1Char('M')));
   WordTable->setColumnWidth(0, std::max(WordTable->columnWidth(0), wordwidth));
@@ -440,8 +445,9 @@ void TResultsView::showtext() {
     text_ = std::make_unique<tavix::ColouredText>(
         tavix::colourfile(*report, static_cast<std::size_t>(file)));
   } catch (const std::exception& error) {
-    TextLegend->setText(QStringLiteral("<span style=\"color:#c62828\">%1</span>")
-                            .arg(tavix::displaytext(error.what()).toHtmlEscaped()));
+    TextLegend->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                            .arg(tavix::listcolour(kOtherCode).name(),
+                                 tavix::displaytext(error.what()).toHtmlEscaped()));
     return;
   }
   if (text_->wordperfect) {
@@ -460,12 +466,16 @@ void TResultsView::showtext() {
         colour.isValid()
             ? QStringLiteral("<span style=\"color:%1\">&#9632;</span>").arg(colour.name())
             : QStringLiteral("<u>&nbsp;&nbsp;</u>");
+    // The cue besides colour that marks the list's words in the text.
+    const QString cue = tavix::listcue(code);
     parts << QStringLiteral(
                  "<span style=\"white-space:nowrap\">%1&nbsp;<span style=\"color:%2\">%3</span>"
-                 "&nbsp;%4&nbsp;(%5%)</span>")
+                 "%6&nbsp;%4&nbsp;(%5%)</span>")
                  .arg(swatch, colour.isValid() ? colour.name() : QStringLiteral("inherit"),
                       tavix::listname(code).toHtmlEscaped(), number(n),
-                      percent(static_cast<int32_t>(n), static_cast<int32_t>(all)));
+                      percent(static_cast<int32_t>(n), static_cast<int32_t>(all)),
+                      cue.isEmpty() ? QString()
+                                    : QStringLiteral(" <small>[%1]</small>").arg(cue.toHtmlEscaped()));
   };
   for (int n = 1; n <= static_cast<int>(report->profile.lists.size()); ++n) part(n);
   part(kOtherCode);

@@ -31,6 +31,12 @@ std::string updatetempname(int32_t n) { return "basewrd" + std::to_string(n) + "
 
 std::string textfilename(std::string_view stem) { return std::string(stem) + ".txt"; }
 
+std::string pastedtextname(std::string_view stamp, int n) {
+  std::string name = "pasted-" + std::string(stamp);
+  if (n > 1) name += "-" + std::to_string(n);
+  return textfilename(name);
+}
+
 std::string batchresultsname(std::string_view input) {
   return inserttavix(replaceextension(input, ".txt"));
 }

@@ -30,6 +30,11 @@ inline constexpr char kCharTableName[] = "tavix.txt";
 // tools, a list's stem).
 [[nodiscard]] std::string textfilename(std::string_view stem);
 
+// The file of a text pasted into the window: "pasted-" + stamp (its local
+// date and time, "YYYYMMDD-HHMMSS") + ".txt", with "-" + n before ".txt"
+// from the second one of that second on (n = 2, 3, ...).
+[[nodiscard]] std::string pastedtextname(std::string_view stamp, int n);
+
 // The lock file of a folder: held (and there) while a command works in the
 // folder.
 inline constexpr char kLockName[] = "tavix.lock";

@@ -119,6 +119,11 @@ void syncfolder(const std::string& folder) noexcept;
 // Whether name exists and is no directory (a link counts as what it names).
 [[nodiscard]] bool fileexists(const std::string& name);
 
+// Whether name is a regular file (a link counts as what it names) that this
+// process may open for reading: not a folder, a device, a FIFO or a file
+// whose permissions forbid it.
+[[nodiscard]] bool readablefile(const std::string& name);
+
 // Whether name itself is a symbolic link (what it names aside).
 [[nodiscard]] bool islink(const std::string& name);
 

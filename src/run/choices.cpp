@@ -23,8 +23,13 @@ bool chooseresultsfile(RunState& rs, std::string_view chosen) {
 
 bool choosestoplist(RunState& rs, const std::string& name) {
   rs.stoplist.name = name;
-  if (!fileexists(name)) {
-    if (!rs.screen().message("File " + name + " does not exist")) return false;
+  if (!readablefile(name)) {
+    // Said once; the box goes off rather than stay on with no list. A
+    // device is never read.
+    rs.screen().message("File " + name +
+                        (filekind(name) == FileKind::kNone ? " does not exist"
+                                                           : " is not a file Tavix can read"));
+    return false;
   }
   discardstoplist(rs.stoplist);
   const ReadAs readas = loadstoplist(rs.stoplist, name, rs.screen().textencoding());

@@ -19,10 +19,11 @@ namespace tavix {
 bool chooseresultsfile(RunState& rs, std::string_view chosen);
 
 // The stop-list part of the UseStopList box handler once a file was chosen:
-// a missing file is announced ("File " + name + " does not exist"); closing
-// that box without OK returns false (the caller turns the box off). Otherwise
-// the old list is discarded and name loaded; returns true. Throws FileError
-// (the new list then stays empty and the box on).
+// a missing file is announced ("File " + name + " does not exist"), as is
+// one that is no regular file it can read (" is not a file Tavix can read"),
+// and false returned (the caller turns the box off). Otherwise the old list is
+// discarded and name loaded; returns true. Throws FileError (the new list
+// then stays empty; the caller turns the box off).
 bool choosestoplist(RunState& rs, const std::string& name);
 
 }  // namespace tavix

@@ -15,12 +15,32 @@ namespace {
 
 constexpr const char* kNoFilesMessage = "No files selected for processing, cannot run";
 
-// After a failure that ends a run: the results file is left as written and
-// no longer open, the scratch files are closed and deleted, the node pages
+// After a failure that ends a run: the results file is left as written (under
+// its own name) and no longer open, the scratch files are closed and deleted, the node pages
 // released. Never throws.
+// A results file written under a temporary name (see RunState::resultstemp),
+// once closed, takes its own name in one step. Throws FileError; the
+// temporary file then stays.
+void settleresults(RunState& rs) {
+  if (rs.resultstemp.empty()) return;
+  const std::string temp = rs.resultstemp;
+  rs.resultstemp.clear();
+  renamefile(temp, rs.resultsname);
+}
+
+// settleresults for clean-up after a failure: a file that cannot take its
+// name stays under the temporary one. Never throws.
+void settleresultsafterfailure(RunState& rs) noexcept {
+  try {
+    settleresults(rs);
+  } catch (...) {
+  }
+}
+
 void abandonrun(RunState& rs) noexcept {
   rs.log.results.abandon();
   rs.log.resultsopen = false;
+  settleresultsafterfailure(rs);
   rs.scratch.writer.abandon();
   try {
     rs.scratch.reader.close();
@@ -39,12 +59,26 @@ void abandonrun(RunState& rs) noexcept {
 
 // A run asked to stop: the line "ERROR Run cancelled" ends the log (and the
 // results file, when open, so that a file cut short says so), then the run
-// is abandoned as after a file error. Never throws.
+// is abandoned as after a file error. Results being written over an earlier
+// results file are dropped instead, and that file is left as it was. Never
+// throws.
 void stopcancelled(RunState& rs) noexcept {
   try {
     logline(rs.log, "ERROR", "Run cancelled", 0);
   } catch (...) {
     // A results file that cannot take the line is closed below all the same.
+  }
+  if (!rs.resultstemp.empty()) {
+    // The results of the cancelled run were written beside an earlier results
+    // file: they go, and that file stays as it was.
+    rs.log.results.abandon();
+    rs.log.resultsopen = false;
+    discardfile(rs.resultstemp);
+    rs.resultstemp.clear();
+    try {
+      logline(rs.log, "", "Nothing was written: " + rs.resultsname + " is as it was", 0);
+    } catch (...) {
+    }
   }
   abandonrun(rs);
 }
@@ -62,6 +96,7 @@ void stopatfatalerror(RunState& rs, const NodeFatalError& error) noexcept {
     rs.log.results.abandon();
     rs.log.resultsopen = false;
   }
+  settleresultsafterfailure(rs);
 }
 
 }  // namespace
@@ -84,8 +119,10 @@ void Process_filesClick(RunState& rs) {
   if (rs.cannotrun) return;
   removestalescratch(rs.log, rs.settings.progdir);
   try {
-    initrun(rs);
+    // The file list first: without files nothing else needs asking.
+    copyboxes(rs.screen(), rs.settings);
     checkfiles(rs);
+    if (!rs.cannotrun) initrun(rs);
     if (rs.cannotrun) {
       cleanuprun(rs);
       return;
@@ -108,6 +145,7 @@ void Process_filesClick(RunState& rs) {
       if (batch) {
         reportprogress(rs.control, progress);
         finishrun(rs);
+        settleresults(rs);
         cleanuprun(rs);
         initrun(rs);
         if (rs.cannotrun) break;
@@ -116,6 +154,7 @@ void Process_filesClick(RunState& rs) {
     if (!rs.cannotrun && !batch) {
       reportprogress(rs.control, progress);
       finishrun(rs);
+      settleresults(rs);
     }
     cleanuprun(rs);
   } catch (const RunCancelled&) {
@@ -135,12 +174,24 @@ void initrun(RunState& rs) {
   copyboxes(rs.screen(), rs.settings);
   const std::string& progdir = rs.settings.progdir;
   if (rs.settings.baselistson()) {
+    // Every list that cannot be read is logged and kept for the front end.
+    rs.listproblems.clear();
     for (int32_t n = 1; n <= rs.settings.numlists; ++n) {
-      if (fileexists(resolvename(progdir, listfilename(n)))) continue;
-      if (fixlistname(rs, progdir, liststem(n))) {
-        logline(rs.log, "ERROR", progdir + listfilename(n) + " not found, cannot run", 0);
-        rs.cannotrun = true;
+      const std::string list = resolvename(progdir, listfilename(n));
+      if (readablefile(list)) continue;
+      std::string problem;
+      if (filekind(list) != FileKind::kNone) {
+        // A folder, a device, a link to nothing or a file it may not read: no
+        // other file can stand in for it.
+        problem = list + " is not a file Tavix can read, cannot run";
+      } else if (fixlistname(rs, progdir, liststem(n))) {
+        problem = progdir + listfilename(n) + " not found, cannot run";
+      } else {
+        continue;
       }
+      logline(rs.log, "ERROR", problem, 0);
+      rs.listproblems.push_back(problem);
+      rs.cannotrun = true;
     }
     if (rs.cannotrun) return;
   }
@@ -290,7 +341,23 @@ bool openresults(RunState& rs) {
     return false;
   }
   if (!rs.log.resultsopen) {
-    rs.log.results.open(rs.resultsname);
+    if (filekind(rs.resultsname) == FileKind::kRegular) {
+      // An earlier results file stays whole until this one is complete: the
+      // new one is written beside it and takes its name at the end.
+      std::string temp = uniquetemptemplate(rs.resultsname);
+      const int fd = createunique(temp);
+      rs.log.results.attach(fd, temp);
+      try {
+        copypermissions(fd, temp, rs.resultsname);
+      } catch (...) {
+        rs.log.results.abandon();
+        discardfile(temp);
+        throw;
+      }
+      rs.resultstemp = temp;
+    } else {
+      rs.log.results.open(rs.resultsname);
+    }
     rs.log.results.setutf8(rs.settings.utf8results);
     rs.log.resultsopen = true;
   }
@@ -299,7 +366,8 @@ bool openresults(RunState& rs) {
 
 bool fixlistname(RunState& rs, const std::string& dir, const std::string& stem) {
   const std::string found = findwithanyextension(dir, stem);
-  if (found.empty()) return true;
+  // Only a file that can be read may become the list.
+  if (found.empty() || !readablefile(dir + found)) return true;
   const std::string question = "The file " + textfilename(stem) + "\r" +
                                "seems to be called: " + found + "\r" +
                                "Would you like me to fix this?";

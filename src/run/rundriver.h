@@ -30,13 +30,21 @@ void programstart(RunState& rs);
 // The fatal node error is logged under "ERROR" (no blank line), the results
 // file closed (keeping what was written), and NodeFatalError rethrown;
 // tree.dvp and the pages are left as they are.
+// The file list is checked (checkfiles) before the lists (initrun). A results
+// file that is there already is replaced only when the new one is written:
+// until then the new one has a temporary name beside it (resultstemp), and a
+// cancel drops it, logging that nothing was written; a run stopped by an error
+// gives it the results file's name with what was written.
 void Process_filesClick(RunState& rs);
 
 // Prepares a run (in batch mode: each file's run): copies the option boxes
-// into rs.settings, checks that every list in use exists (offering to fix
-// its name, see fixlistname), creates the scratch files, resets the store,
-// clears the counters and loads the character classes. A missing list is
-// logged and sets cannotrun; nothing is created then.
+// into rs.settings, checks that every list in use is a file it can read
+// (offering to fix the name of a missing one, see fixlistname), creates the
+// scratch files, resets the store, clears the counters and loads the
+// character classes. A missing list, or one that is a folder, a device or
+// unreadable, is logged under "ERROR" and kept in listproblems (for a front
+// end that names them all in one box), and cannotrun is set; nothing is
+// created then.
 void initrun(RunState& rs);
 // Closes and deletes the scratch files.
 void cleanuprun(RunState& rs);
@@ -56,12 +64,14 @@ void checkfiles(RunState& rs);
 // end of the list or at an empty line.
 bool nextfile(RunState& rs, std::string& name);
 // Opens the results file unless it is open (in batch mode named after the
-// current file); false, with cannotrun set, when no name is chosen.
+// current file): under a temporary name beside it when a regular file of
+// that name is there (resultstemp); false, with cannotrun set, when no name
+// is chosen.
 bool openresults(RunState& rs);
 
 // For a list file stem + ".txt" missing from dir (dir empty or ending with
 // "/"): when dir holds an entry stem + "." + anything (letter case aside; the
-// first in byte order), asks whether to rename it to stem + ".txt" and does
+// first in byte order) that is a file it can read, asks whether to rename it to stem + ".txt" and does
 // so on OK. Returns true when the list is still missing (no candidate,
 // Cancel, or a failed rename, which logs "Couldn't Rename " + name +
 // "cannot run" under "ERROR").

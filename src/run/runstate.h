@@ -41,9 +41,16 @@ struct RunState {
   ScratchFile scratch;      // temp$$$.dvp, made by initrun and deleted by cleanuprun
   RunControl control;       // the request to stop, polled by the run, and its progress reports
   std::string resultsname;  // name of the results file; empty at start
+  // While a run writes over an earlier results file: the temporary name beside
+  // it that the new file is written under until it is complete, so that a
+  // cancelled run leaves the earlier file as it was. Empty when the results
+  // go straight to resultsname (nothing was there).
+  std::string resultstemp;
   int32_t filecount = 0;    // during a run the 1-based number of the file being
                             // processed; after the loop the number of files taken
   bool cannotrun = false;   // the run cannot go on; set by initrun, checkfiles, openresults
+  // The lists the last initrun could not read, as its ERROR lines name them.
+  std::vector<std::string> listproblems;
   int32_t starttime = 0;    // timestamp() at the click (seconds since midnight)
 
   // A front end that shows the results (the window) sets collectresults;

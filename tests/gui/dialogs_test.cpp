@@ -106,7 +106,7 @@ TEST_F(ToolDialogs, MoveCopyStartsWithItsControlsInTheirStartState) {
   EXPECT_EQ(dialog.windowTitle(), "FormCopyHeadwords");
   expectcontrols(&dialog, {
                               {"Title", "QLabel", "Move/Copy basewords to other files", -1},
-                              {"text0", "QLabel", "Copy", -1},
+                              {"text0", "QLabel", "Move", -1},
                               {"FileCopyFrom", "QLineEdit", "basewrd1", -1},
                               {"text1", "QLabel", "words", -1},
                               {"greater_than", "QRadioButton", "greater than", 0},
@@ -120,11 +120,26 @@ TEST_F(ToolDialogs, MoveCopyStartsWithItsControlsInTheirStartState) {
                               {"headwrds_only", "QCheckBox", "Headwords Only", 0},
                               {"usefamilytotal", "QCheckBox", "Use Family Totals", 0},
                               {"appendtofile", "QCheckBox", "Append to file", 1},
-                              {"CopyOK", "QPushButton", "OK", -1},
+                              {"CopyOK", "QPushButton", "&Move", -1},
                               {"CopyCancel", "QPushButton", "Cancel", -1},
                           });
   EXPECT_TRUE(control<QGroupBox>(&dialog, "RadioGroup1")->isHidden());
   EXPECT_EQ(control<QLabel>(&dialog, "Title")->font().pixelSize(), 19);
+  // The sentence and the button follow what OK will do.
+  const struct {
+    bool copywords, headwords;
+    const char* word;
+    const char* button;
+  } actions[] = {{true, false, "Copy", "&Copy"},
+                 {false, true, "Copy", "&Copy"},
+                 {true, true, "Copy", "&Copy"},
+                 {false, false, "Move", "&Move"}};
+  for (const auto& a : actions) {
+    control<QAbstractButton>(&dialog, "Copy_Words")->setChecked(a.copywords);
+    control<QAbstractButton>(&dialog, "headwrds_only")->setChecked(a.headwords);
+    EXPECT_EQ(control<QLabel>(&dialog, "text0")->text(), a.word);
+    EXPECT_EQ(control<QAbstractButton>(&dialog, "CopyOK")->text(), a.button);
+  }
   // The three radio buttons exclude each other.
   click(&dialog, "less_than");
   EXPECT_FALSE(control<QAbstractButton>(&dialog, "equal_to")->isChecked());

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLineEdit>
+#include <QScreen>
 #include <QString>
+#include <QTest>
+#include <QTextBrowser>
 #include <filesystem>
 #include <string>
 
@@ -47,6 +51,45 @@ TEST(HelpWindow, OpensAtTheUserGuide) {
   viewer.showtopic("tavix.hlp", "TApplication_HelpJump");
   EXPECT_TRUE(viewer.notice().isEmpty());
   EXPECT_TRUE(viewer.shownplaintext().startsWith("User guide")) << viewer.shownplaintext().left(80).toStdString();
+}
+
+// The user guide with its table of contents, its search, in a window that
+// fits the screen.
+TEST(HelpWindow, ShowsContentsFindsTextAndFitsTheScreen) {
+  TempDir dir;
+  std::filesystem::copy_file(TAVIX_HELP_FILE, dir.path() + "tavix.hlp");
+  THelpWindow viewer;
+  viewer.show();
+  viewer.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+  viewer.showtopic("tavix.hlp", "TApplication_HelpJump");
+  const QStringList contents = viewer.contents();
+  ASSERT_FALSE(contents.isEmpty());
+  EXPECT_EQ(contents.front(), "User guide");
+  EXPECT_TRUE(contents.contains("  The window"));
+  for (const char* developer : {"Architecture", "Fuzzing", "Benchmark", "Building"}) {
+    EXPECT_FALSE(contents.join('\n').contains(developer)) << developer;
+  }
+  const QRect area = viewer.screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(viewer.frameGeometry())) << viewer.width() << "x" << viewer.height();
+  EXPECT_GE(viewer.width(), 560);
+
+  // Ctrl+F shows the search bar; Enter finds, F3 goes on, and the search
+  // goes round the end.
+  auto* findtext = viewer.findChild<QLineEdit*>("HelpFind");
+  ASSERT_NE(findtext, nullptr);
+  EXPECT_FALSE(findtext->isVisible());
+  QTest::keyClick(&viewer, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(findtext->isVisible());
+  auto* text = viewer.findChild<QTextBrowser*>("HelpText");
+  QTest::keyClicks(findtext, "Process Files");
+  EXPECT_EQ(text->textCursor().selectedText(), "Process Files");
+  const int first = text->textCursor().selectionStart();
+  QTest::keyClick(findtext, Qt::Key_Return);
+  EXPECT_GT(text->textCursor().selectionStart(), first);
+  EXPECT_TRUE(viewer.find("user guide"));  // letter case aside
+  EXPECT_FALSE(viewer.find("no such words in the guide"));
+  EXPECT_TRUE(viewer.isVisible());  // Enter in the search bar does not close it
 }
 
 }  // namespace

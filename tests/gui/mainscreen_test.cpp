@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -115,14 +118,24 @@ TEST_F(MainScreenTest, MenuHasItsItemsWithAccessKeys) {
                                 "MakeNewBaseList1=Move/Copy Basewords ",
                                 "MakeHeadWordList1=Make Head Word List ",
                                 "RestoreLists1=&Restore Lists... ", "Exit1=&Exit Ctrl+Q"}));
-  // Help stands in the menu bar itself.
+  // Edit and Run, then Help, which stands in the menu bar itself.
   const QList<QAction*> top = window.menuBar()->actions();
-  ASSERT_EQ(top.size(), 2);
+  ASSERT_EQ(top.size(), 4);
   EXPECT_EQ(top[0]->menu(), file);
-  EXPECT_EQ(top[1]->objectName(), "Help1");
-  EXPECT_EQ(top[1]->text(), "&Help");
-  EXPECT_EQ(top[1]->shortcut(), QKeySequence(Qt::Key_F1));
-  EXPECT_EQ(top[1]->menu(), nullptr);
+  EXPECT_EQ(top[1]->menu(), window.findChild<QMenu*>("Edit1"));
+  EXPECT_EQ(top[2]->menu(), window.findChild<QMenu*>("Run1"));
+  EXPECT_EQ(top[1]->text(), "&Edit");
+  EXPECT_EQ(top[2]->text(), "&Run");
+  EXPECT_EQ(top[3]->objectName(), "Help1");
+  EXPECT_EQ(top[3]->text(), "&Help");
+  EXPECT_EQ(top[3]->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(top[3]->menu(), nullptr);
+  EXPECT_EQ(window.findChild<QAction*>("PasteText1")->shortcut(),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  // The Run menu names the keys the button and Cancel hold.
+  EXPECT_EQ(window.findChild<QAction*>("ProcessFiles1")->text(), "&Process Files\tCtrl+R");
+  EXPECT_EQ(window.findChild<QAction*>("CancelRun1")->text(), "&Cancel the Run\tEsc");
+  EXPECT_FALSE(window.findChild<QAction*>("CancelRun1")->isEnabled());
   EXPECT_EQ(window.findChild<QPushButton*>("Process_files")->shortcut(),
             QKeySequence(Qt::CTRL | Qt::Key_R));
 }
@@ -245,8 +258,13 @@ TEST_F(MainScreenTest, SortBoxesExcludeEachOther) {
       {"fbrb", "off- off+ on+"},
       {"fbg", "off- on+ off-"},   // the background runs the freq rule
       {"fbl", "off- on+ off+"},   // a label is not the background
-      {"rbg", "off+ off+ on+"},   // freq off: the rule enables alpha and range
-      {"rbga", "on+ off- off-"},  // and alpha on turns range off
+      // The background makes the boxes agree with the one that is on: range
+      // on greys the other two, and a greyed alpha ignores its click.
+      {"rbg", "off- off- on+"},
+      {"rbga", "off- off- on+"},
+      {"g", "on+ off- off-"},     // alpha on greys freq and range
+      {"aag", "on+ off- off-"},   // and does not enable range again
+      {"ag", "off+ off+ off+"},   // none on: all three enabled
       {"b", "on+ off- off-"},     // alpha on: BatchFiles greys freq and range
   };
   for (const Case& c : cases) {
@@ -341,13 +359,13 @@ TEST_F(MainScreenTest, NumberOfBaseListsFollowsTheBox) {
 
 // --- The file list ---
 
-TEST_F(MainScreenTest, OpenAppendsTheChosenFilesFromTheLastToTheFirst) {
-  window.chosen = {{"/t/a.txt", "/t/b.txt", "/t/c.txt"}, {"/t/d.txt", "/t/e.txt"}, {}};
+TEST_F(MainScreenTest, OpenAppendsTheChosenFilesInTheOrderChosen) {
+  window.chosen = {{"/t/a.txt", "/t/c.txt", "/t/b.txt"}, {"/t/e.txt", "/t/d.txt"}, {}};
   window.findChild<QAction*>("Open1")->trigger();
-  EXPECT_EQ(window.filelines(), Lines({"/t/c.txt", "/t/b.txt", "/t/a.txt"}));
+  EXPECT_EQ(window.filelines(), Lines({"/t/a.txt", "/t/c.txt", "/t/b.txt"}));
   window.Open1Click();
   EXPECT_EQ(window.filelines(),
-            Lines({"/t/c.txt", "/t/b.txt", "/t/a.txt", "/t/e.txt", "/t/d.txt"}));
+            Lines({"/t/a.txt", "/t/c.txt", "/t/b.txt", "/t/e.txt", "/t/d.txt"}));
   window.Open1Click();  // cancelled: nothing changes
   EXPECT_EQ(window.filelinecount(), 5);
   ASSERT_EQ(window.dialogs.size(), 3u);
@@ -599,16 +617,31 @@ TEST_F(MainScreenTest, MissingStopFileIsAnnounced) {
   EXPECT_FALSE(window.runstate().stoplist.loaded);
   EXPECT_TRUE(window.errors.empty());
 
-  // OK: reading the missing file is a file error; the box stays on, the
-  // list empty.
+  // OK: one box all the same, and the box goes off; no run starts with the
+  // box on and no stop list.
   window.chosen = {{QString::fromStdString(missing)}};
   window.answers = {true};
   stop->click();
   EXPECT_EQ(window.asked.size(), 2u);
-  ASSERT_EQ(window.errors.size(), 1u);
-  EXPECT_TRUE(window.errors[0].contains(QString::fromStdString(missing))) << window.errors[0].toStdString();
-  EXPECT_TRUE(stop->isChecked());
-  EXPECT_TRUE(window.runstate().stoplist.words.empty());
+  EXPECT_TRUE(window.errors.empty());
+  EXPECT_FALSE(stop->isChecked());
+  EXPECT_FALSE(window.runstate().stoplist.loaded);
+
+  // A stop list that is there but no file to read (a device, a folder): one
+  // box, and the box off; the device is not read.
+  const std::string device = dir.path() + "device.txt";
+  ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+  ::mkdir((dir.path() + "folder.txt").c_str(), 0755);
+  for (const std::string& name : {device, dir.path() + "folder.txt"}) {
+    window.asked.clear();
+    window.chosen = {{QString::fromStdString(name)}};
+    stop->click();
+    ASSERT_EQ(window.asked.size(), 1u);
+    EXPECT_EQ(window.asked[0],
+              QString::fromStdString("File " + name + " is not a file Tavix can read"));
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_FALSE(stop->isChecked());
+  }
 }
 
 // --- Save, Help, Exit ---

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,22 @@ TEST_F(Choices, StopListChoiceLoadsTheFile) {
   EXPECT_TRUE(screen.messages.empty());
 }
 
-TEST_F(Choices, MissingStopListIsAnnouncedThenFailsToLoad) {
-  const std::string name = dir.path() + "none.txt";
-  EXPECT_THROW(choosestoplist(rs, name), FileError);
-  EXPECT_EQ(screen.messages, std::vector<std::string>{"File " + name + " does not exist"});
-  EXPECT_TRUE(rs.stoplist.loaded);
-  EXPECT_TRUE(rs.stoplist.words.empty());
+// A stop list that is missing or no file to read is announced once and not
+// taken; the list in force stays (the caller turns its box off).
+TEST_F(Choices, StopListThatCannotBeReadIsAnnouncedAndNotTaken) {
+  std::filesystem::create_directory(dir.path() + "folder.txt");
+  const std::pair<std::string, const char*> cases[] = {
+      {dir.path() + "none.txt", " does not exist"},
+      {dir.path() + "folder.txt", " is not a file Tavix can read"},
+      {"/dev/zero", " is not a file Tavix can read"},  // never read
+  };
+  for (const auto& [name, says] : cases) {
+    SCOPED_TRACE(name);
+    screen.messages.clear();
+    EXPECT_FALSE(choosestoplist(rs, name));
+    EXPECT_EQ(screen.messages, std::vector<std::string>{"File " + name + says});
+    EXPECT_FALSE(rs.stoplist.loaded);
+  }
 }
 
 }  // namespace

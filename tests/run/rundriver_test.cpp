@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -236,14 +239,17 @@ TEST_F(RunDriver, CannotRunCasesLeaveNoFilesBehind) {
   }
 }
 
-TEST_F(RunDriver, AMissingListAndAnEmptyFileListAreBothReported) {
+// Without files nothing else is asked: the lists are not looked at.
+TEST_F(RunDriver, AnEmptyFileListStopsTheRunBeforeTheListsAreChecked) {
   std::remove((dir.path() + "BASEWRD2.txt").c_str());
+  dir.write("BASEWRD2.old", "");  // would be offered as the list
   screen.defaultanswer = false;
   Process_filesClick(rs);
   EXPECT_TRUE(rs.cannotrun);
-  EXPECT_EQ(errors(),
-            (std::vector<std::string>{"ERROR " + dir.path() + "BASEWRD2.txt not found, cannot run",
-                                      "ERROR No Files selected for processing cannot run"}));
+  EXPECT_EQ(errors(), (std::vector<std::string>{"ERROR No Files selected for processing cannot run"}));
+  EXPECT_EQ(screen.messages, (std::vector<std::string>{"No files selected for processing, cannot run"}));
+  EXPECT_TRUE(screen.questions.empty());
+  EXPECT_TRUE(rs.listproblems.empty());
 }
 
 TEST_F(RunDriver, AFileErrorEndsTheRunAndCleansUp) {
@@ -376,6 +382,122 @@ TEST_F(RunDriver, ACancelledRunStopsCleanlyAtItsNextCheck) {
     EXPECT_FALSE(dir.exists("temp$$$.dvp"));
     EXPECT_FALSE(dir.exists("tree.dvp"));
     std::remove("r_tavix.txt");
+  }
+}
+
+// The names in the folder that start with prefix.
+std::vector<std::string> namesstarting(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// A list that is there but cannot be read stops the run before anything is
+// written: an ERROR line, no offer to rename another file, the results file
+// as it was.
+TEST_F(RunDriver, AListThatCannotBeReadStopsTheRunWithoutAQuestion) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& list);
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& l) { std::filesystem::create_directory(l); }},
+      {"a device", [](const std::string& l) { ASSERT_EQ(::symlink("/dev/null", l.c_str()), 0); }},
+      {"a link to nothing", [](const std::string& l) { ASSERT_EQ(::symlink("gone", l.c_str()), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    FakeScreen s;
+    RunState r(s);
+    d.write("BASEWRD1.txt", crlf({"WORD"}));
+    d.write("BASEWRD2.txt", crlf({"WORD"}));
+    d.write("BASEWRD3.old", crlf({"WORD"}));  // a name fixlistname would offer
+    c.make(d.path() + "BASEWRD3.txt");
+    d.write("a.txt", crlf({"one"}));
+    d.write("r_tavix.txt", "earlier results\r\n");
+    s.setbox(Box::Basewrd1_on, true);
+    s.files = {"a.txt"};
+    programstart(r);
+    r.resultsname = "r_tavix.txt";
+    Process_filesClick(r);
+    EXPECT_TRUE(r.cannotrun);
+    const std::string line = d.path() + "BASEWRD3.txt is not a file Tavix can read, cannot run";
+    EXPECT_EQ(s.progress.back(), "ERROR " + line);
+    EXPECT_EQ(r.listproblems, std::vector<std::string>{line});
+    EXPECT_TRUE(s.questions.empty());
+    EXPECT_TRUE(s.messages.empty());
+    EXPECT_EQ(d.read("r_tavix.txt"), "earlier results\r\n");
+    EXPECT_TRUE(d.exists("BASEWRD3.old"));
+    EXPECT_FALSE(d.exists("temp$$$.dvp"));
+  }
+}
+
+// A run over the name of an earlier results file: the earlier file stays
+// whole until the new one is complete. A cancel leaves it as it was; a
+// complete run and a run stopped by an error replace it; no temporary file
+// stays behind.
+TEST_F(RunDriver, AnEarlierResultsFileIsReplacedOnlyByAFinishedRun) {
+  const std::string earlier = "earlier complete results\r\n";
+  struct Case {
+    const char* what;
+    int cancelat;     // cancel at this report; 0: never
+    bool failing;     // b.txt becomes a folder as it is taken: a file error
+    bool kept;        // the earlier file is as it was
+  };
+  const Case cases[] = {
+      {"cancelled before the second file", 2, false, true},
+      {"cancelled before the results", 3, false, true},
+      {"complete", 0, false, false},
+      {"stopped by a file error", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    for (const char* list : {"BASEWRD1.txt", "BASEWRD2.txt", "BASEWRD3.txt"}) {
+      d.write(list, crlf({"WORD"}));
+    }
+    d.write("a.txt", crlf({"one two"}));
+    d.write("b.txt", crlf({"three"}));
+    d.write("r_tavix.txt", earlier);
+    ::chmod((d.path() + "r_tavix.txt").c_str(), 0640);
+    FakeScreen s;
+    s.setbox(Box::Basewrd1_on, true);
+    s.files = {"a.txt", "b.txt"};
+    RunState r(s);
+    programstart(r);
+    r.resultsname = "r_tavix.txt";
+    int reports = 0;
+    r.control.progress = [&](const RunProgress&) {
+      if (++reports == c.cancelat) r.control.cancel = true;
+      if (reports == 2 && c.failing) {
+        std::remove((d.path() + "b.txt").c_str());
+        std::filesystem::create_directory(d.path() + "b.txt");
+      }
+    };
+    if (c.cancelat > 0) {
+      EXPECT_THROW(Process_filesClick(r), RunCancelled);
+      EXPECT_EQ(s.progress.back(), " Nothing was written: r_tavix.txt is as it was");
+    } else if (c.failing) {
+      EXPECT_THROW(Process_filesClick(r), FileError);
+    } else {
+      Process_filesClick(r);
+    }
+    const std::string now = d.read("r_tavix.txt");
+    if (c.kept) {
+      EXPECT_EQ(now, earlier);
+    } else {
+      EXPECT_NE(now.find("Processing file: a.txt"), std::string::npos) << now;
+      struct stat st {};
+      ASSERT_EQ(::stat((d.path() + "r_tavix.txt").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+    EXPECT_EQ(namesstarting(d.path(), "r_tavix.txt"), std::vector<std::string>{"r_tavix.txt"});
+    EXPECT_FALSE(r.log.resultsopen);
+    EXPECT_TRUE(r.resultstemp.empty());
   }
 }
 

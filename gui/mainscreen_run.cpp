@@ -1,0 +1,224 @@
+// The run: Process Files on a thread of its own, Cancel, the progress bar,
+// the window's controls during the run and its results afterwards.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QIcon>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "base/limits.h"
+#include "base/textutil.h"
+#include "displaytext.h"
+#include "mainscreen.h"
+#include "resultsview.h"
+#include "run/rundriver.h"
+#include "runthread.h"
+
+void Tmain_screen::Process_filesClick() {
+  if (run_ != nullptr) return;
+  // An emptied box would run with the number typed last.
+  if (BaseWrdNum->text().isEmpty()) {
+    askuser(tr("Number of Baseword Files is empty. Type the number of base lists to use "
+               "(0 to %1).")
+                .arg(tavix::kMaxLists),
+            false);
+    BaseWrdNum->setFocus();
+    return;
+  }
+  // The run reads the list and the boxes as they are at the click.
+  runfiles_.clear();
+  for (int i = 0; i < filelinecount(); ++i) runfiles_.push_back(fileline(i));
+  for (std::size_t b = 0; b < boxes_.size(); ++b) runboxes_[b] = boxes_[b]->isChecked();
+  runencoding_ = textencoding();
+  runutf8results_ = Utf8_results->isChecked();
+  Pages->setTabIcon(0, QIcon());
+  Pages->setTabToolTip(0, QString());
+  // The separator is the window's own: the core never reads back a line
+  // before the first one of its run, and the results file does not get it.
+  const int firstline = appendprogressline(tavix::localname(
+      tr("---------- Run of %1 ----------")
+          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))));
+  rs_.control.cancel = false;
+  rs_.control.progress = [this](const tavix::RunProgress& progress) { reportprogress(progress); };
+
+  std::exception_ptr failure;
+  bool ended = false;
+  run_ = std::make_unique<RunThread>(
+      [this, &failure] {
+        try {
+          tavix::Process_filesClick(rs_);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      this);
+  QEventLoop loop;
+  connect(run_.get(), &RunThread::ended, &loop, [&ended, &loop] {
+    ended = true;
+    loop.quit();
+  });
+  setrunning(true);
+  // The log of the run in front while it works.
+  Pages->setCurrentIndex(Pages->indexOf(ListFiles->parentWidget()));
+  run_->start();
+  loop.exec();
+  if (!ended) {
+    // The event loops were told to end (the program is quitting): the run is
+    // stopped first.
+    rs_.control.cancel = true;
+    while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  run_.reset();
+  rs_.control.progress = nullptr;
+  setrunning(false);
+  // A run that failed or was cancelled leaves its log in front.
+  showresults(failure != nullptr);
+  reportrunproblems(firstline);
+
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const tavix::RunCancelled&) {
+      // The log says so.
+    } catch (...) {
+      runcommand([&failure] { std::rethrow_exception(failure); });
+    }
+  }
+  if (closeafterrun_) {
+    closeafterrun_ = false;
+    close();
+  }
+}
+
+void Tmain_screen::CancelClick() {
+  if (run_ == nullptr) return;
+  rs_.control.cancel = true;
+  Cancel_run->setEnabled(false);
+  CancelRun1->setEnabled(false);
+  RunLabel->setText(tr("Cancelling the run..."));
+}
+
+void Tmain_screen::reportprogress(const tavix::RunProgress& progress) {
+  towindow([this, progress] { showrunprogress(progress); });
+}
+
+void Tmain_screen::showresults(bool failed) {
+  ResultsView->setreports(std::move(rs_.reports));
+  rs_.reports.clear();
+  if (failed || ResultsView->reportcount() == 0) return;
+  Pages->setCurrentWidget(ResultsView);
+  // The first results get a window large enough for the table, the chart
+  // and a page of text, as far as the screen allows; later, or with a size
+  // of the last session, the user's size stands.
+  if (keepsize_ || isMaximized() || isFullScreen()) return;
+  keepsize_ = true;
+  fitonscreen(size().expandedTo(QSize(1100, 720)));
+}
+
+bool Tmain_screen::onrunthread() const { return run_ != nullptr && run_->isrunthread(); }
+
+void Tmain_screen::towindow(std::function<void()> change) {
+  if (onrunthread()) {
+    run_->post(std::move(change));
+  } else {
+    change();
+  }
+}
+
+bool Tmain_screen::askonwindow(const std::function<bool()>& question) {
+  return onrunthread() ? run_->ask(question) : question();
+}
+
+void Tmain_screen::setrunning(bool running) {
+  Process_files->setEnabled(!running);
+  BaseWrdNum->setEnabled(!running);
+  ListFiles->setReadOnly(running);
+  for (std::size_t b = 0; b < boxes_.size(); ++b) {
+    if (running) {
+      enabledbefore_[b] = boxes_[b]->isEnabled();
+      boxes_[b]->setEnabled(false);
+    } else {
+      boxes_[b]->setEnabled(enabledbefore_[b]);
+    }
+  }
+  Text_encoding->setEnabled(!running);
+  Utf8_results->setEnabled(!running);
+  // Help stays, and Exit, which asks as closing the window does.
+  for (QAction* a : {Open1, Save1, WorkFolder1, ClearLog1, MakeNewBaseList1, MakeHeadWordList1,
+                     RestoreLists1, PasteText1, ProcessFiles1}) {
+    a->setEnabled(!running);
+  }
+  Paste_text->setEnabled(!running);
+  CancelRun1->setEnabled(running);
+  if (running) {
+    RunBar->setRange(0, 0);  // busy until the run reports
+    RunLabel->setText(tr("Checking the files..."));
+    Cancel_run->setEnabled(true);
+  }
+  WorkFolderPanel->setVisible(!running);
+  RunLabel->setVisible(running);
+  RunBar->setVisible(running);
+  Cancel_run->setVisible(running);
+}
+
+void Tmain_screen::showrunprogress(const tavix::RunProgress& progress) {
+  if (run_ == nullptr || !Cancel_run->isEnabled()) return;  // over, or being cancelled
+  RunBar->setRange(0, std::max(progress.filestotal, 1));
+  RunBar->setValue(progress.filesdone);
+  if (progress.file.empty()) {
+    RunLabel->setText(tr("Writing the results..."));
+  } else {
+    const QString file = tavix::displaytext(progress.file);
+    RunLabel->setText(tr("Reading %1").arg(file));
+    RunLabel->setToolTip(file);
+  }
+}
+
+void Tmain_screen::reportrunproblems(int firstline) {
+  int first = -1;
+  int count = 0;
+  for (int i = firstline; i < progresslinecount(); ++i) {
+    if (progressline(i).rfind("ERROR", 0) != 0) continue;
+    if (first < 0) first = i;
+    ++count;
+  }
+  if (first >= 0) {
+    // The first ERROR line at the top of the log; the page's tab shows that
+    // the log holds errors while the Results view is in front.
+    QTextCursor at(Progress->document()->findBlockByNumber(first));
+    Progress->setTextCursor(at);
+    QScrollBar* bar = Progress->verticalScrollBar();
+    bar->setValue(std::min(bar->maximum(), first));
+    Pages->setTabIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    Pages->setTabToolTip(0, tr("The last run logged %n error(s)", nullptr, count));
+  }
+  if (!rs_.listproblems.empty()) {
+    QStringList lines;
+    for (const std::string& p : rs_.listproblems) lines << tavix::displaytext(p);
+    rs_.listproblems.clear();
+    Pages->setCurrentIndex(0);
+    askuser(tr("Tavix cannot run: a base list is missing or cannot be read.\n\n%1\n\nPut the "
+               "lists into the work folder, or lower Number of Baseword Files.")
+                .arg(lines.join(QLatin1Char('\n'))),
+            false);
+  }
+}
