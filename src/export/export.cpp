@@ -86,34 +86,42 @@ Table profiletable(const ProfileTables& t) {
   return table;
 }
 
+// A row per list (lists 1..n taken together), the known words' row, and a
+// row per threshold with the list that reaches it.
 Table coveragetable(const ProfileTables& t) {
   const Coverage& c = t.coverage;
   Table table{"coverage",
-              {"lists", "tokens", "cumulative_tokens", "cumulative_percent",
-               "known_cumulative_tokens", "known_cumulative_percent"},
+              {"row", "list", "tokens", "cumulative_tokens", "cumulative_percent",
+               "known_cumulative_tokens", "known_cumulative_percent", "threshold_percent",
+               "reached_at_list", "known_reached_at_list"},
               {}};
+  const auto blank = [&table] { return std::vector<Cell>(table.columns.size(), Empty{}); };
   for (const CoverageStep& s : c.steps) {
-    std::vector<Cell> row{"1-" + std::to_string(s.list), s.tokens, s.cumtokens,
-                          percent(s.cumtokens, c.total)};
+    std::vector<Cell> row = blank();
+    row[0] = "lists 1-" + std::to_string(s.list);
+    row[1] = int64_t{s.list};
+    row[2] = s.tokens;
+    row[3] = s.cumtokens;
+    row[4] = percent(s.cumtokens, c.total);
     if (c.hasknown) {
-      row.emplace_back(s.knowncumtokens);
-      row.emplace_back(percent(s.knowncumtokens, c.total));
-    } else {
-      row.emplace_back(Empty{});
-      row.emplace_back(Empty{});
+      row[5] = s.knowncumtokens;
+      row[6] = percent(s.knowncumtokens, c.total);
     }
     table.rows.push_back(std::move(row));
   }
   if (c.hasknown) {
-    table.rows.push_back({std::string("known"), c.known.tokens, Empty{},
-                          percent(c.known.tokens, c.total), Empty{}, Empty{}});
+    std::vector<Cell> row = blank();
+    row[0] = std::string("known words");
+    row[2] = c.known.tokens;
+    table.rows.push_back(std::move(row));
   }
-  // A row per threshold: the list reaching it.
   for (const ThresholdReach& r : c.reach) {
-    table.rows.push_back({thresholdtext(r.percent) + "%", Empty{}, Empty{}, Empty{},
-                          Empty{}, Empty{}});
-    table.rows.back()[1] = reachcell(r.list);
-    if (c.hasknown) table.rows.back()[4] = reachcell(r.knownlist);
+    std::vector<Cell> row = blank();
+    row[0] = thresholdtext(r.percent) + "%";
+    row[7] = two(r.percent);
+    row[8] = reachcell(r.list);
+    if (c.hasknown) row[9] = reachcell(r.knownlist);
+    table.rows.push_back(std::move(row));
   }
   return table;
 }
@@ -604,7 +612,7 @@ std::string jsondocument(const ProfileTables& tables, const ExportMethods& metho
   Json files = Json::array();
   for (const std::string& f : tables.files) files.push_back(utf8(f));
   doc["files"] = std::move(files);
-  return doc.dump(1, '\t') + "\n";
+  return doc.dump(2) + "\n";
 }
 
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
