@@ -382,7 +382,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
       screen.setbox(Box::UseStopList, true);
       if (!choosestoplist(rs, opts.stoplist)) screen.setbox(Box::UseStopList, false);
     }
-    rs.collectresults = !opts.quiet || !opts.figures.exportname.empty();
+    rs.collectresults = !opts.quiet || !opts.figures.exportnames.empty();
     Process_filesClick(rs);
     if (rs.cannotrun) status = kFailed;
     screen.finish();

@@ -91,8 +91,8 @@ void printsummary(const ProfileTables& tables, const std::vector<std::string>& w
 
 std::vector<Option> figureoptions() {
   return {
-      {"export", 0, "FILE", "also write the tables to FILE: .json, .csv (one file per table) "
-                            "or .xlsx"},
+      {"export", 0, "FILE", "also write the tables to FILE: .json, .csv (a file per table) or "
+                            ".xlsx (may be repeated)"},
       {"coverage", 0, "LIST", "coverage thresholds in per cent (default 95,98)"},
       {"known", 0, "FILE", "words counted as known for coverage (one a line, or a base list)"},
       {"beyond", 0, "N", "list the words beyond lists 1..N (0 to 64; default the last list)"},
@@ -107,7 +107,7 @@ std::string takefigureoption(std::size_t index, const std::string& value, const 
       if (!exportformat(value)) {
         return "export file '" + value + "' must end with .json, .csv or .xlsx";
       }
-      request.exportname = value;
+      request.exportnames.push_back(value);
       break;
     case kCoverage:
       if (!parsethresholds(value, request.figures.thresholds)) {
@@ -136,7 +136,7 @@ std::string checkfigures(const FigureRequest& request, const std::vector<std::st
   if (!request.knownname.empty() && !fileexists(request.knownname)) {
     return "known-words file '" + request.knownname + "' does not exist";
   }
-  if (request.exportname.empty()) return {};
+  if (request.exportnames.empty()) return {};
   std::vector<std::string> protect = files;
   for (const std::string& file : files) {
     if (batch) protect.push_back(batchresultsname(file));
@@ -149,14 +149,19 @@ std::string checkfigures(const FigureRequest& request, const std::vector<std::st
     protect.push_back(resolvename(here, listfilename(n)));
   }
   protect.push_back(resolvename(here, kCharTableName));
-  std::string refusal = exportrefusal(request.exportname, protect);
-  if (!refusal.empty()) refusal[0] = static_cast<char>(refusal[0] - 'A' + 'a');
-  return refusal;
+  for (const std::string& name : request.exportnames) {
+    std::string refusal = exportrefusal(name, protect);
+    if (!refusal.empty()) {
+      refusal[0] = static_cast<char>(refusal[0] - 'A' + 'a');
+      return refusal;
+    }
+  }
+  return {};
 }
 
 bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet, std::ostream& out,
                    std::ostream& err) {
-  if (rs.reports.empty() || (quiet && request.exportname.empty())) return true;
+  if (rs.reports.empty() || (quiet && request.exportnames.empty())) return true;
   bool ok = true;
   std::vector<std::string> exported;
   try {
@@ -167,13 +172,13 @@ bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet,
           readknownwords(request.knownname, first.chartable, first.settings.textencoding);
     }
     // The context lines are read for the export alone.
-    options.contexts = !request.exportname.empty();
+    options.contexts = !request.exportnames.empty();
     const ProfileTables tables = maketables(rs.reports, options);
-    if (!request.exportname.empty()) {
+    if (!request.exportnames.empty()) {
       try {
         const ExportMethods methods =
             runmethods(rs.reports, TAVIX_VERSION, request.knownname, request.given);
-        exported = exportrun(rs.reports, tables, methods, request.exportname, request.knownname);
+        exported = exportrun(rs.reports, tables, methods, request.exportnames, request.knownname);
       } catch (const ExportRefused& e) {
         err << kProgramName << ": " << e.what() << "\n";
         ok = false;

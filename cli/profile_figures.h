@@ -16,7 +16,7 @@
 namespace tavix {
 
 struct FigureRequest {
-  std::string exportname;  // --export FILE; empty: none
+  std::vector<std::string> exportnames;  // --export FILE, as often as given
   std::string knownname;   // --known FILE; empty: none
   FigureOptions figures;   // --coverage, --beyond; the known words once read
   // The options as given, for the export's methods block.
@@ -32,7 +32,7 @@ struct FigureRequest {
                                            const std::string& as, FigureRequest& request);
 
 // Checks the request in the folder of the run, before it runs: the known
-// list exists, the export name has
+// list exists, every export name has
 // a format and names no file of the run (the texts, their results files,
 // the lists, the classes file, the stop list, the known list). Returns the
 // usage error message, or "".
@@ -42,7 +42,7 @@ struct FigureRequest {
                                        const std::string& stoplist);
 
 // After a run that wrote its reports (rs.reports): reads the known list (in
-// the run's classes and encoding), writes the export, then
+// the run's classes and encoding), writes the exports, then
 // unless quiet prints the profile table, the coverage line and the absolute
 // name of every file written. Returns false when the export failed (said
 // on err).

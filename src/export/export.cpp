@@ -315,12 +315,32 @@ Json jsoncell(const Cell& cell) {
   return nullptr;
 }
 
+// Whether column is a count column F1, F2, ...
+bool percolumn(const std::string& column) {
+  return column.size() > 1 && column[0] == 'F' &&
+         column.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+// The rows of table as objects keyed by column; the count columns F1, F2,
+// ... go into one array, "per_file".
 Json jsonrows(const Table& table) {
   Json rows = Json::array();
+  std::size_t first = table.columns.size();
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (percolumn(table.columns[i])) {
+      first = i;
+      break;
+    }
+  }
   for (const std::vector<Cell>& row : table.rows) {
     Json object = Json::object();
-    for (std::size_t i = 0; i < row.size() && i < table.columns.size(); ++i) {
+    for (std::size_t i = 0; i < row.size() && i < first; ++i) {
       object[table.columns[i]] = jsoncell(row[i]);
+    }
+    if (first < table.columns.size()) {
+      Json counts = Json::array();
+      for (std::size_t i = first; i < row.size(); ++i) counts.push_back(jsoncell(row[i]));
+      object["per_file"] = std::move(counts);
     }
     rows.push_back(std::move(object));
   }
@@ -370,7 +390,10 @@ void checkxlsx(lxw_error status, const std::string& name) {
 }
 
 void writexlsx(const std::vector<Table>& tables, const std::string& name) {
-  lxw_workbook* book = workbook_new(name.c_str());
+  // Rows go to the file as they are written, in order, not kept in memory.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(name.c_str(), &options);
   if (book == nullptr) throw FileError("create", name, "cannot create the workbook");
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
@@ -554,8 +577,8 @@ std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
   return {};
 }
 
-std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods) {
-  const std::vector<Table> all = alltables(tables, methods);
+std::string jsontext(const ProfileTables& tables, const ExportMethods& methods,
+                     const std::vector<Table>& all) {
   Json doc = Json::object();
   doc["schema_version"] = kExportSchemaVersion;
   doc["methods"] = jsonmethods(tables, methods);
@@ -612,35 +635,58 @@ std::string jsondocument(const ProfileTables& tables, const ExportMethods& metho
   Json files = Json::array();
   for (const std::string& f : tables.files) files.push_back(utf8(f));
   doc["files"] = std::move(files);
-  return doc.dump(2) + "\n";
+  return doc.dump() + "\n";
+}
+
+std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods) {
+  return jsontext(tables, methods, alltables(tables, methods));
 }
 
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::string& name,
                                       const std::vector<std::string>& protect) {
-  if (std::string refusal = exportrefusal(name, protect); !refusal.empty()) {
-    throw ExportRefused(refusal);
-  }
-  const std::vector<std::string> files = exportfiles(name);
-  switch (*exportformat(name)) {
-    case ExportFormat::kJson:
-      writetext(name, jsondocument(tables, methods));
-      break;
-    case ExportFormat::kCsv: {
-      const std::vector<Table> all = alltables(tables, methods);
-      for (std::size_t i = 0; i < all.size() && i < files.size(); ++i) {
-        writetext(files[i], csvtext(all[i]));
+  return exporttables(tables, methods, std::vector<std::string>{name}, protect);
+}
+
+std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
+                                      const std::vector<std::string>& names,
+                                      const std::vector<std::string>& protect) {
+  // Every name is checked before anything is written, against the others too.
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    if (std::string refusal = exportrefusal(name, protect); !refusal.empty()) {
+      throw ExportRefused(refusal);
+    }
+    for (const std::string& file : exportfiles(name)) {
+      for (const std::string& earlier : files) {
+        if (sameplace(file, earlier)) {
+          throw ExportRefused("Export file '" + file + "' is named twice");
+        }
       }
-      break;
+      files.push_back(file);
     }
-    case ExportFormat::kXlsx: {
-      const std::vector<Table> all = alltables(tables, methods);
-      writeatomically(name, [&all](int fd, const std::string& temp) {
-        closefile(fd, temp);
-        writexlsx(all, temp);
-      });
-      break;
+  }
+  files.clear();
+  const std::vector<Table> all = alltables(tables, methods);
+  for (const std::string& name : names) {
+    const std::vector<std::string> written = exportfiles(name);
+    switch (*exportformat(name)) {
+      case ExportFormat::kJson:
+        writetext(name, jsontext(tables, methods, all));
+        break;
+      case ExportFormat::kCsv:
+        for (std::size_t i = 0; i < all.size() && i < written.size(); ++i) {
+          writetext(written[i], csvtext(all[i]));
+        }
+        break;
+      case ExportFormat::kXlsx:
+        writeatomically(name, [&all](int fd, const std::string& temp) {
+          closefile(fd, temp);
+          writexlsx(all, temp);
+        });
+        break;
     }
+    files.insert(files.end(), written.begin(), written.end());
   }
   return files;
 }

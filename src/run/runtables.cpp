@@ -151,4 +151,11 @@ std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
   return exporttables(tables, methods, name, protectedfiles(reports, knownname));
 }
 
+std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
+                                   const ProfileTables& tables, const ExportMethods& methods,
+                                   const std::vector<std::string>& names,
+                                   const std::string& knownname) {
+  return exporttables(tables, methods, names, protectedfiles(reports, knownname));
+}
+
 }  // namespace tavix

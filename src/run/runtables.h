@@ -47,6 +47,11 @@ namespace tavix {
 std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
                                    const std::string& name, const std::string& knownname);
+// The same for several names (exporttables).
+std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
+                                   const ProfileTables& tables, const ExportMethods& methods,
+                                   const std::vector<std::string>& names,
+                                   const std::string& knownname);
 
 }  // namespace tavix
 
