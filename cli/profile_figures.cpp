@@ -149,14 +149,9 @@ std::string checkfigures(const FigureRequest& request, const std::vector<std::st
     protect.push_back(resolvename(here, listfilename(n)));
   }
   protect.push_back(resolvename(here, kCharTableName));
-  for (const std::string& name : request.exportnames) {
-    std::string refusal = exportrefusal(name, protect);
-    if (!refusal.empty()) {
-      refusal[0] = static_cast<char>(refusal[0] - 'A' + 'a');
-      return refusal;
-    }
-  }
-  return {};
+  std::string refusal = exportrefusal(request.exportnames, protect);
+  if (!refusal.empty()) refusal[0] = static_cast<char>(refusal[0] - 'A' + 'a');
+  return refusal;
 }
 
 bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet, std::ostream& out,

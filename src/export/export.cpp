@@ -42,6 +42,43 @@ std::string utf8(std::string_view cp1252) {
   return out;
 }
 
+// A file name as text: its bytes when they are UTF-8 (as names on this
+// system are), else read as Windows-1252.
+std::string nametext(std::string_view name) {
+  std::size_t at = 0;
+  while (at < name.size()) {
+    bool valid = false;
+    char32_t cp = 0;
+    at += nextutf8unit(name.data() + at, name.size() - at, valid, cp);
+    if (!valid) return utf8(name);
+  }
+  return std::string(name);
+}
+
+// name with "." and empty parts dropped and ".." taken back, absolute.
+std::string plainname(const std::string& name) {
+  const std::string full = absolutename(name);
+  std::vector<std::string_view> parts;
+  std::string_view rest(full);
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out.empty() ? "/" : out;
+}
+
 // Rounded to two decimals, half away from zero, as the results file rounds.
 double two(double value) { return static_cast<double>(std::llround(value * 100.0)) / 100.0; }
 
@@ -140,7 +177,7 @@ Table textstable(const ProfileTables& t, const std::vector<double>& thresholds) 
   }
   for (const double p : thresholds) table.columns.push_back("reach_" + thresholdtext(p));
   for (const TextRow& r : t.texts) {
-    std::vector<Cell> row{std::string("text"), utf8(r.name), r.tokens, r.types};
+    std::vector<Cell> row{std::string("text"), nametext(r.name), r.tokens, r.types};
     for (std::size_t n = 0; n < lists; ++n) {
       row.emplace_back(r.listtokens[n]);
       row.emplace_back(percent(r.listtokens[n], r.tokens));
@@ -218,7 +255,7 @@ Table beyondtable(const ProfileTables& t) {
   for (const BeyondWord& w : t.beyond) {
     std::vector<Cell> row{utf8(w.word), listlabel(w.list), int64_t{w.freq}, int64_t{w.range}};
     if (w.file >= 0 && static_cast<std::size_t>(w.file) < t.files.size()) {
-      row.emplace_back(utf8(t.files[static_cast<std::size_t>(w.file)]));
+      row.emplace_back(nametext(t.files[static_cast<std::size_t>(w.file)]));
       row.emplace_back(w.line);
     } else {
       row.emplace_back(Empty{});
@@ -243,15 +280,15 @@ Table methodstable(const ProfileTables& t, const ExportMethods& m) {
   add("lists", "", std::to_string(t.numlists));
   add("beyond_level", "", std::to_string(t.beyondlevel));
   for (const ExportMethods::File& f : m.lists) {
-    table.rows.push_back({f.role, utf8(f.name), Empty{}, f.entries, f.families,
+    table.rows.push_back({f.role, nametext(f.name), Empty{}, f.entries, f.families,
                           f.sha256.empty() ? Cell(Empty{}) : Cell(f.sha256)});
   }
   for (const ExportMethods::File* f : {&m.classes, &m.stoplist, &m.known}) {
-    table.rows.push_back({f->role, f->name.empty() ? std::string("none") : utf8(f->name),
+    table.rows.push_back({f->role, f->name.empty() ? std::string("none") : nametext(f->name),
                           Empty{}, Empty{}, Empty{},
                           f->sha256.empty() ? Cell(Empty{}) : Cell(f->sha256)});
   }
-  for (const auto& [option, value] : m.options) add("option", utf8(option), utf8(value));
+  for (const auto& [option, value] : m.options) add("option", nametext(option), nametext(value));
   return table;
 }
 
@@ -349,7 +386,7 @@ Json jsonrows(const Table& table) {
 
 Json jsonfile(const ExportMethods::File& f) {
   Json j = Json::object();
-  j["name"] = f.name.empty() ? Json(nullptr) : Json(utf8(f.name));
+  j["name"] = f.name.empty() ? Json(nullptr) : Json(nametext(f.name));
   j["sha256"] = f.sha256.empty() ? Json(nullptr) : Json(f.sha256);
   return j;
 }
@@ -376,7 +413,7 @@ Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
   j["thresholds"] = thresholdsof(t);
   j["beyond_level"] = t.beyondlevel;
   Json options = Json::object();
-  for (const auto& [option, value] : m.options) options[utf8(option)] = utf8(value);
+  for (const auto& [option, value] : m.options) options[nametext(option)] = nametext(value);
   j["options"] = std::move(options);
   return j;
 }
@@ -493,7 +530,7 @@ std::string lowercase(std::string_view s) {
 
 bool sameplace(const std::string& a, const std::string& b) {
   if (samefile(a, b)) return true;
-  return absolutename(realfile(a)) == absolutename(realfile(b));
+  return plainname(realfile(a)) == plainname(realfile(b));
 }
 
 }  // namespace
@@ -569,6 +606,21 @@ std::string exportrefusal(std::string_view name, const std::vector<std::string>&
   return {};
 }
 
+std::string exportrefusal(const std::vector<std::string>& names,
+                          const std::vector<std::string>& protect) {
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    if (std::string refusal = exportrefusal(name, protect); !refusal.empty()) return refusal;
+    for (const std::string& file : exportfiles(name)) {
+      for (const std::string& earlier : files) {
+        if (sameplace(file, earlier)) return "Export file '" + file + "' is named twice";
+      }
+      files.push_back(file);
+    }
+  }
+  return {};
+}
+
 std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
                      std::string_view table) {
   for (const Table& t : alltables(tables, methods)) {
@@ -633,9 +685,9 @@ std::string jsontext(const ProfileTables& tables, const ExportMethods& methods,
   doc["families"] = jsonrows(all[3]);
   doc["beyond"] = Json{{"level", tables.beyondlevel}, {"words", jsonrows(all[5])}};
   Json files = Json::array();
-  for (const std::string& f : tables.files) files.push_back(utf8(f));
+  for (const std::string& f : tables.files) files.push_back(nametext(f));
   doc["files"] = std::move(files);
-  return doc.dump() + "\n";
+  return doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods) {
@@ -651,22 +703,11 @@ std::vector<std::string> exporttables(const ProfileTables& tables, const ExportM
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::vector<std::string>& names,
                                       const std::vector<std::string>& protect) {
-  // Every name is checked before anything is written, against the others too.
-  std::vector<std::string> files;
-  for (const std::string& name : names) {
-    if (std::string refusal = exportrefusal(name, protect); !refusal.empty()) {
-      throw ExportRefused(refusal);
-    }
-    for (const std::string& file : exportfiles(name)) {
-      for (const std::string& earlier : files) {
-        if (sameplace(file, earlier)) {
-          throw ExportRefused("Export file '" + file + "' is named twice");
-        }
-      }
-      files.push_back(file);
-    }
+  // Every name is checked before anything is written.
+  if (std::string refusal = exportrefusal(names, protect); !refusal.empty()) {
+    throw ExportRefused(refusal);
   }
-  files.clear();
+  std::vector<std::string> files;
   const std::vector<Table> all = alltables(tables, methods);
   for (const std::string& name : names) {
     const std::vector<std::string> written = exportfiles(name);

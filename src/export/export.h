@@ -78,6 +78,9 @@ class ExportRefused : public std::runtime_error {
 // disk, or the same absolute name when it does not exist yet).
 [[nodiscard]] std::string exportrefusal(std::string_view name,
                                         const std::vector<std::string>& protect);
+// The same for several names, each also against the files of the others.
+[[nodiscard]] std::string exportrefusal(const std::vector<std::string>& names,
+                                        const std::vector<std::string>& protect);
 
 // Writes tables and methods to name in the format of its extension, every
 // file atomically; returns the names of the files written (as exportfiles).
