@@ -91,11 +91,11 @@ void printsummary(const ProfileTables& tables, const std::vector<std::string>& w
 
 std::vector<Option> figureoptions() {
   return {
-      {"export", 0, "FILE", "also write the tables to FILE: .json, .csv (a file per table) or "
-                            ".xlsx (may be repeated)"},
+      {"export", 0, "FILE", "also write the tables to FILE.json, FILE.csv or FILE.xlsx "
+                            "(repeatable)"},
       {"coverage", 0, "LIST", "coverage thresholds in per cent (default 95,98)"},
       {"known", 0, "FILE", "words counted as known for coverage (one a line, or a base list)"},
-      {"beyond", 0, "N", "list the words beyond lists 1..N (0 to 64; default the last list)"},
+      {"beyond", 0, "N", "export the words beyond list N (0 to 64; default the last list)"},
   };
 }
 
