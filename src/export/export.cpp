@@ -490,7 +490,11 @@ Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
   j["thresholds"] = thresholdsof(t);
   j["beyond_level"] = t.beyondlevel;
   Json options = Json::object();
-  for (const auto& [option, value] : m.options) options[nametext(option)] = nametext(value);
+  for (const auto& [option, value] : m.options) {
+    // An option given more than once (--export): its values in order.
+    Json& v = options[nametext(option)];
+    v = v.is_string() ? Json(v.get<std::string>() + " " + nametext(value)) : Json(nametext(value));
+  }
   j["options"] = std::move(options);
   return j;
 }
