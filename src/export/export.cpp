@@ -1,0 +1,833 @@
+#include "export/export.h"
+
+#include <fcntl.h>
+#include <nettle/sha2.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <functional>
+#include <variant>
+
+#include "base/fileerror.h"
+#include "base/filenames.h"
+#include "base/fileops.h"
+#include "base/textcodec.h"
+#include "base/textfile.h"
+
+namespace tavix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A cell of a table: empty, a whole number, a number with two decimals, or
+// a text (UTF-8).
+struct Empty {};
+using Cell = std::variant<Empty, int64_t, double, std::string>;
+
+using Row = std::vector<Cell>;
+
+// A table: its rows held (the small ones), or made one at a time as they
+// are written (the words, families and the words beyond, which may be
+// tens of thousands), so that no export holds a large table twice.
+struct Table {
+  Table(std::string n, std::vector<std::string> c) : name(std::move(n)), columns(std::move(c)) {}
+
+  std::string name;
+  std::vector<std::string> columns;
+  std::vector<Row> rows;
+  std::size_t count = 0;                               // with make: the rows
+  std::function<void(std::size_t, Row&)> make;         // fills row i
+
+  // Calls visit(row) for every row in order.
+  template <typename Visit>
+  void each(const Visit& visit) const {
+    if (!make) {
+      for (const Row& row : rows) visit(row);
+      return;
+    }
+    Row row;
+    for (std::size_t i = 0; i < count; ++i) {
+      row.clear();
+      make(i, row);
+      visit(row);
+    }
+  }
+};
+
+constexpr const char* kTableNames[] = {"profile", "texts",  "words",  "families",
+                                       "coverage", "beyond", "methods"};
+
+std::string utf8(std::string_view cp1252) {
+  std::string out;
+  append1252asutf8(out, cp1252);
+  return out;
+}
+
+// A file name as text: its bytes when they are UTF-8 (as names on this
+// system are), else read as Windows-1252.
+std::string nametext(std::string_view name) {
+  std::size_t at = 0;
+  while (at < name.size()) {
+    bool valid = false;
+    char32_t cp = 0;
+    at += nextutf8unit(name.data() + at, name.size() - at, valid, cp);
+    if (!valid) return utf8(name);
+  }
+  return std::string(name);
+}
+
+// name with "." and empty parts dropped and ".." taken back, absolute.
+std::string plainname(const std::string& name) {
+  const std::string full = absolutename(name);
+  std::vector<std::string_view> parts;
+  std::string_view rest(full);
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out.empty() ? "/" : out;
+}
+
+// Rounded to two decimals, half away from zero, as the results file rounds.
+double two(double value) { return static_cast<double>(std::llround(value * 100.0)) / 100.0; }
+
+// part of total in per cent with two decimals, worked out in whole numbers
+// (half up), as the results file writes it; 0 when total is 0.
+double percent(int64_t part, int64_t total) {
+  if (total <= 0) return 0.0;
+  const int64_t hundredths = (part * 20000 / total + 1) / 2;
+  return static_cast<double>(hundredths) / 100.0;
+}
+
+std::string listlabel(int32_t list) {
+  if (list == kOtherCode) return "none";
+  if (list == kStopCode) return "stop";
+  return std::to_string(list);
+}
+
+Cell reachcell(int32_t list) { return list > 0 ? Cell(int64_t{list}) : Cell(Empty{}); }
+
+std::string fixed2(double value) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+  return std::string(buf, res.ptr);
+}
+
+// --- The tables ---
+
+Table profiletable(const ProfileTables& t) {
+  Table table("profile",
+              {"list", "tokens", "tokens_percent", "types", "types_percent", "families"});
+  const ProfileData& p = t.profile;
+  for (std::size_t n = 0; n < p.lists.size(); ++n) {
+    const ProfileRow& r = p.lists[n];
+    table.rows.push_back({std::to_string(n + 1), r.tokens, percent(r.tokens, p.total.tokens),
+                          r.types, percent(r.types, p.total.types), r.families});
+  }
+  table.rows.push_back({std::string("none"), p.others.tokens,
+                        percent(p.others.tokens, p.total.tokens), p.others.types,
+                        percent(p.others.types, p.total.types), Empty{}});
+  table.rows.push_back({std::string("total"), p.total.tokens, Empty{}, p.total.types, Empty{},
+                        p.total.families});
+  return table;
+}
+
+// A row per list (lists 1..n taken together), the known words' row, and a
+// row per threshold with the list that reaches it.
+Table coveragetable(const ProfileTables& t) {
+  const Coverage& c = t.coverage;
+  Table table("coverage",
+              {"row", "list", "tokens", "cumulative_tokens", "cumulative_percent",
+               "known_cumulative_tokens", "known_cumulative_percent", "threshold_percent",
+               "reached_at_list", "known_reached_at_list"});
+  const auto blank = [&table] { return std::vector<Cell>(table.columns.size(), Empty{}); };
+  for (const CoverageStep& s : c.steps) {
+    std::vector<Cell> row = blank();
+    row[0] = "lists 1-" + std::to_string(s.list);
+    row[1] = int64_t{s.list};
+    row[2] = s.tokens;
+    row[3] = s.cumtokens;
+    row[4] = percent(s.cumtokens, c.total);
+    if (c.hasknown) {
+      row[5] = s.knowncumtokens;
+      row[6] = percent(s.knowncumtokens, c.total);
+    }
+    table.rows.push_back(std::move(row));
+  }
+  if (c.hasknown) {
+    std::vector<Cell> row = blank();
+    row[0] = std::string("known words");
+    row[2] = c.known.tokens;
+    table.rows.push_back(std::move(row));
+  }
+  for (const ThresholdReach& r : c.reach) {
+    std::vector<Cell> row = blank();
+    row[0] = thresholdtext(r.percent) + "%";
+    row[7] = two(r.percent);
+    row[8] = reachcell(r.list);
+    if (c.hasknown) row[9] = reachcell(r.knownlist);
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+Table textstable(const ProfileTables& t, const std::vector<double>& thresholds) {
+  Table table("texts", {"kind", "text", "tokens", "types"});
+  const auto lists = static_cast<std::size_t>(t.numlists);
+  for (std::size_t n = 1; n <= lists; ++n) {
+    table.columns.push_back("list_" + std::to_string(n) + "_tokens");
+    table.columns.push_back("list_" + std::to_string(n) + "_percent");
+  }
+  table.columns.push_back("none_tokens");
+  table.columns.push_back("none_percent");
+  for (std::size_t n = 1; n <= lists; ++n) {
+    table.columns.push_back("cumulative_1_" + std::to_string(n) + "_percent");
+  }
+  for (const double p : thresholds) table.columns.push_back("reach_" + thresholdtext(p));
+  for (const TextRow& r : t.texts) {
+    std::vector<Cell> row{std::string("text"), nametext(r.name), r.tokens, r.types};
+    for (std::size_t n = 0; n < lists; ++n) {
+      row.emplace_back(r.listtokens[n]);
+      row.emplace_back(percent(r.listtokens[n], r.tokens));
+    }
+    row.emplace_back(r.othertokens);
+    row.emplace_back(percent(r.othertokens, r.tokens));
+    int64_t cum = 0;
+    for (std::size_t n = 0; n < lists; ++n) {
+      cum += r.listtokens[n];
+      row.emplace_back(percent(cum, r.tokens));
+    }
+    for (const int32_t list : r.reach) row.push_back(reachcell(list));
+    table.rows.push_back(std::move(row));
+  }
+  const std::pair<const char*, const TextStat*> stats[] = {
+      {"mean", &t.mean}, {"min", &t.min}, {"max", &t.max}};
+  for (const auto& [kind, s] : stats) {
+    if (t.texts.empty()) break;
+    std::vector<Cell> row{std::string(kind), Empty{}, two(s->tokens), two(s->types)};
+    for (std::size_t n = 0; n < lists; ++n) {
+      row.emplace_back(two(n < s->listtokens.size() ? s->listtokens[n] : 0.0));
+      row.emplace_back(Empty{});
+    }
+    row.emplace_back(two(s->othertokens));
+    row.emplace_back(Empty{});
+    for (std::size_t n = 0; n < lists; ++n) {
+      row.emplace_back(two(n < s->cumpercent.size() ? s->cumpercent[n] : 0.0));
+    }
+    for (std::size_t k = 0; k < thresholds.size(); ++k) {
+      const double v = k < s->reach.size() ? s->reach[k] : 0.0;
+      row.push_back(v > 0 ? Cell(two(v)) : Cell(Empty{}));
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+Table entrytable(const ProfileTables& t, bool families) {
+  const ProfileData& p = t.profile;
+  Table table(families ? "families" : "words", {});
+  if (families) {
+    table.columns = {"headword", "list", "headword_frequency", "frequency", "range"};
+  } else {
+    table.columns = {"word", "list", "family", "frequency", "range"};
+  }
+  for (int32_t c = 0; c < p.columns; ++c) {
+    table.columns.push_back("F" + std::to_string(c + 1));
+  }
+  const std::vector<ProfileEntry>& entries = families ? p.families : p.types;
+  table.count = entries.size();
+  table.make = [&t, &entries, families](std::size_t i, Row& row) {
+    const ProfileEntry& e = entries[i];
+    row.emplace_back(utf8(e.word));
+    row.emplace_back(listlabel(e.list));
+    if (families) {
+      row.emplace_back(int64_t{e.freq});
+      row.emplace_back(int64_t{e.famfreq});
+    } else {
+      const std::string_view head =
+          i < t.headwords.size() ? std::string_view(t.headwords[i]) : std::string_view();
+      row.push_back(head.empty() ? Cell(Empty{}) : Cell(utf8(head)));
+      row.emplace_back(int64_t{e.freq});
+    }
+    row.emplace_back(int64_t{e.range});
+    for (int32_t c = 0; c < t.profile.columns; ++c) {
+      const auto at = static_cast<std::size_t>(c);
+      row.emplace_back(int64_t{at < e.filefreq.size() ? e.filefreq[at] : 0});
+    }
+  };
+  return table;
+}
+
+Table beyondtable(const ProfileTables& t) {
+  Table table("beyond", {"word", "list", "frequency", "range", "text", "line", "context"});
+  table.count = t.beyond.size();
+  table.make = [&t](std::size_t i, Row& row) {
+    const BeyondWord& w = t.beyond[i];
+    row.emplace_back(utf8(w.word));
+    row.emplace_back(listlabel(w.list));
+    row.emplace_back(int64_t{w.freq});
+    row.emplace_back(int64_t{w.range});
+    if (w.file >= 0 && static_cast<std::size_t>(w.file) < t.files.size()) {
+      row.emplace_back(nametext(t.files[static_cast<std::size_t>(w.file)]));
+      row.emplace_back(w.line);
+    } else {
+      row.emplace_back(Empty{});
+      row.emplace_back(Empty{});
+    }
+    row.emplace_back(utf8(w.context));
+  };
+  return table;
+}
+
+Table methodstable(const ProfileTables& t, const ExportMethods& m) {
+  Table table("methods", {"item", "name", "value", "entries", "families", "sha256"});
+  const auto add = [&table](const std::string& item, const std::string& name,
+                            const std::string& value) {
+    table.rows.push_back({item, name, value, Empty{}, Empty{}, Empty{}});
+  };
+  add("schema_version", "", kExportSchemaVersion);
+  add("program", m.program, m.version);
+  add("date", "", m.date);
+  add("encoding", "", m.encoding);
+  add("lists", "", std::to_string(t.numlists));
+  add("beyond_level", "", std::to_string(t.beyondlevel));
+  for (const ExportMethods::File& f : m.lists) {
+    table.rows.push_back({f.role, nametext(f.name), Empty{}, f.entries, f.families,
+                          f.sha256.empty() ? Cell(Empty{}) : Cell(f.sha256)});
+  }
+  for (const ExportMethods::File* f : {&m.classes, &m.stoplist, &m.known}) {
+    table.rows.push_back({f->role, f->name.empty() ? std::string("none") : nametext(f->name),
+                          Empty{}, Empty{}, Empty{},
+                          f->sha256.empty() ? Cell(Empty{}) : Cell(f->sha256)});
+  }
+  for (const auto& [option, value] : m.options) add("option", nametext(option), nametext(value));
+  return table;
+}
+
+std::vector<double> thresholdsof(const ProfileTables& t) {
+  std::vector<double> v;
+  for (const ThresholdReach& r : t.coverage.reach) v.push_back(r.percent);
+  return v;
+}
+
+std::vector<Table> alltables(const ProfileTables& t, const ExportMethods& m) {
+  return {profiletable(t),   textstable(t, thresholdsof(t)), entrytable(t, false),
+          entrytable(t, true), coveragetable(t),              beyondtable(t),
+          methodstable(t, m)};
+}
+
+// --- Output ---
+
+// Text written to a file in large pieces as it is made.
+class Sink {
+ public:
+  Sink(int fd, const std::string& name) : fd_(fd), name_(name) {}
+  std::string& buffer() { return buf_; }
+  // Writes the buffer out once it holds a good piece (a sink without a
+  // file, fd -1, keeps it all).
+  void spill() {
+    if (buf_.size() >= kPiece) flush();
+  }
+  void flush() {
+    if (fd_ < 0) return;
+    writeall(fd_, buf_.data(), buf_.size(), name_);
+    buf_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 20;
+  int fd_;
+  const std::string& name_;
+  std::string buf_;
+};
+
+// --- CSV ---
+
+void appendcsvfield(std::string& out, const Cell& cell) {
+  if (std::holds_alternative<int64_t>(cell)) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::get<int64_t>(cell));
+    out.append(buf, res.ptr);
+  } else if (std::holds_alternative<double>(cell)) {
+    out += fixed2(std::get<double>(cell));
+  } else if (std::holds_alternative<std::string>(cell)) {
+    const std::string& s = std::get<std::string>(cell);
+    if (s.find_first_of(",\"\r\n") == std::string::npos) {
+      out += s;
+      return;
+    }
+    out += '"';
+    for (const char c : s) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+}
+
+void appendcsvrow(std::string& out, const Row& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (i) out += ',';
+    appendcsvfield(out, row[i]);
+  }
+  out += "\r\n";
+}
+
+void writecsv(const Table& table, Sink& sink) {
+  appendcsvrow(sink.buffer(), Row(table.columns.begin(), table.columns.end()));
+  table.each([&sink](const Row& row) {
+    appendcsvrow(sink.buffer(), row);
+    sink.spill();
+  });
+}
+
+std::string csvtext(const Table& table) {
+  std::string out;
+  appendcsvrow(out, Row(table.columns.begin(), table.columns.end()));
+  table.each([&out](const Row& row) { appendcsvrow(out, row); });
+  return out;
+}
+
+// --- JSON ---
+
+Json jsoncell(const Cell& cell) {
+  if (std::holds_alternative<int64_t>(cell)) return std::get<int64_t>(cell);
+  if (std::holds_alternative<double>(cell)) return std::get<double>(cell);
+  if (std::holds_alternative<std::string>(cell)) return std::get<std::string>(cell);
+  return nullptr;
+}
+
+// Whether column is a count column F1, F2, ...
+bool percolumn(const std::string& column) {
+  return column.size() > 1 && column[0] == 'F' &&
+         column.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+// The text of a value: on one line, a character that is not UTF-8 replaced.
+void appendjson(std::string& out, const Json& value) {
+  out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Appends a JSON array of the rows of table as objects keyed by column; the
+// count columns F1, F2, ... go into one array, "per_file". select: which
+// rows (all when empty).
+template <typename Select>
+void appendjsonrows(const Table& table, Sink& sink, const Select& select) {
+  std::size_t first = table.columns.size();
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (percolumn(table.columns[i])) {
+      first = i;
+      break;
+    }
+  }
+  sink.buffer() += '[';
+  bool any = false;
+  table.each([&](const Row& row) {
+    if (!select(row)) return;
+    Json object = Json::object();
+    for (std::size_t i = 0; i < row.size() && i < first; ++i) {
+      object[table.columns[i]] = jsoncell(row[i]);
+    }
+    if (first < table.columns.size()) {
+      Json counts = Json::array();
+      for (std::size_t i = first; i < row.size(); ++i) counts.push_back(jsoncell(row[i]));
+      object["per_file"] = std::move(counts);
+    }
+    if (any) sink.buffer() += ',';
+    any = true;
+    appendjson(sink.buffer(), object);
+    sink.spill();
+  });
+  sink.buffer() += ']';
+}
+
+void appendjsonrows(const Table& table, Sink& sink) {
+  appendjsonrows(table, sink, [](const Row&) { return true; });
+}
+
+Json jsonfile(const ExportMethods::File& f) {
+  Json j = Json::object();
+  j["name"] = f.name.empty() ? Json(nullptr) : Json(nametext(f.name));
+  j["sha256"] = f.sha256.empty() ? Json(nullptr) : Json(f.sha256);
+  return j;
+}
+
+Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
+  Json j = Json::object();
+  j["program"] = m.program;
+  j["version"] = m.version;
+  j["date"] = m.date;
+  j["encoding"] = m.encoding;
+  Json lists = Json::array();
+  for (std::size_t n = 0; n < m.lists.size(); ++n) {
+    const ExportMethods::File& f = m.lists[n];
+    Json l = jsonfile(f);
+    l["list"] = n + 1;
+    l["entries"] = f.entries;
+    l["families"] = f.families;
+    lists.push_back(std::move(l));
+  }
+  j["lists"] = std::move(lists);
+  j["classes"] = jsonfile(m.classes);
+  j["stop_list"] = jsonfile(m.stoplist);
+  j["known_words"] = jsonfile(m.known);
+  j["thresholds"] = thresholdsof(t);
+  j["beyond_level"] = t.beyondlevel;
+  Json options = Json::object();
+  for (const auto& [option, value] : m.options) {
+    // An option given more than once (--export): its values in order.
+    Json& v = options[nametext(option)];
+    v = v.is_string() ? Json(v.get<std::string>() + " " + nametext(value)) : Json(nametext(value));
+  }
+  j["options"] = std::move(options);
+  return j;
+}
+
+// --- XLSX ---
+
+void checkxlsx(lxw_error status, const std::string& name) {
+  if (status != LXW_NO_ERROR) {
+    throw FileError("write", name, lxw_strerror(status));
+  }
+}
+
+void writexlsx(const std::vector<Table>& tables, const std::string& name) {
+  // Rows go to the file as they are written, in order, not kept in memory.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(name.c_str(), &options);
+  if (book == nullptr) throw FileError("create", name, "cannot create the workbook");
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_format* decimals = workbook_add_format(book);
+  format_set_num_format(decimals, "0.00");
+  for (const Table& table : tables) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, table.name.c_str());
+    if (sheet == nullptr) {
+      workbook_close(book);
+      throw FileError("write", name, "cannot add a sheet");
+    }
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.columns[c].c_str(), bold);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    lxw_row_t row = 0;
+    table.each([&](const Row& cells) {
+      ++row;
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        const Cell& cell = cells[c];
+        const auto col = static_cast<lxw_col_t>(c);
+        if (std::holds_alternative<int64_t>(cell)) {
+          worksheet_write_number(sheet, row, col, static_cast<double>(std::get<int64_t>(cell)),
+                                 nullptr);
+        } else if (std::holds_alternative<double>(cell)) {
+          worksheet_write_number(sheet, row, col, std::get<double>(cell), decimals);
+        } else if (std::holds_alternative<std::string>(cell)) {
+          worksheet_write_string(sheet, row, col, std::get<std::string>(cell).c_str(), nullptr);
+        }
+      }
+    });
+  }
+  checkxlsx(workbook_close(book), name);
+}
+
+// --- Writing ---
+
+// Closes fd on a path that is failing already.
+void closequietly(int fd, const std::string& name) noexcept {
+  try {
+    closefile(fd, name);
+  } catch (const FileError&) {
+    // The first failure is the one reported.
+  }
+}
+
+// A new temporary beside name (mode as any new file), open for writing.
+int createtemp(const std::string& name, std::string& temp) {
+  constexpr int kTries = 1000;
+  for (int n = 1; n < kTries; ++n) {
+    temp = exporttempname(name, n);
+    if (filekind(temp) != FileKind::kNone) continue;
+    try {
+      return createnew(temp);
+    } catch (const FileError&) {
+      if (filekind(temp) == FileKind::kNone) throw;  // not a name taken meanwhile
+    }
+  }
+  temp = exporttempname(name, kTries);
+  return createnew(temp);
+}
+
+// Writes a file through a fresh temporary beside name, renamed over it
+// once complete; fill(fd, temp) writes the temporary and closes fd.
+template <typename Fill>
+void writeatomically(const std::string& name, const Fill& fill) {
+  std::string temp;
+  const int fd = createtemp(name, temp);
+  try {
+    fill(fd, temp);
+    renamefile(temp, name);
+  } catch (...) {
+    discardfile(temp);
+    throw;
+  }
+}
+
+// Writes name atomically from fill(sink).
+template <typename Fill>
+void writetext(const std::string& name, const Fill& fill) {
+  writeatomically(name, [&fill](int fd, const std::string& temp) {
+    try {
+      Sink sink(fd, temp);
+      fill(sink);
+      sink.flush();
+      syncfile(fd, temp);
+    } catch (...) {
+      closequietly(fd, temp);
+      throw;
+    }
+    closefile(fd, temp);
+  });
+}
+
+std::string lowercase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool sameplace(const std::string& a, const std::string& b) {
+  if (samefile(a, b)) return true;
+  return plainname(realfile(a)) == plainname(realfile(b));
+}
+
+}  // namespace
+
+std::optional<ExportFormat> exportformat(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  const std::size_t slash = name.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+    return std::nullopt;
+  }
+  const std::string ext = lowercase(name.substr(dot));
+  if (ext == ".json") return ExportFormat::kJson;
+  if (ext == ".csv") return ExportFormat::kCsv;
+  if (ext == ".xlsx") return ExportFormat::kXlsx;
+  return std::nullopt;
+}
+
+std::vector<std::string> exportfiles(std::string_view name) {
+  const std::optional<ExportFormat> format = exportformat(name);
+  if (!format) return {};
+  if (*format != ExportFormat::kCsv) return {std::string(name)};
+  const std::string_view stem = name.substr(0, name.size() - 4);
+  std::vector<std::string> files;
+  for (const char* table : kTableNames) {
+    files.push_back(std::string(stem) + "-" + table + ".csv");
+  }
+  return files;
+}
+
+std::string filesha256(const std::string& name) {
+  const int fd = openfile(name, O_RDONLY, "open");
+  sha256_ctx ctx;
+  sha256_init(&ctx);
+  std::array<char, 1 << 16> buf;
+  try {
+    while (true) {
+      const std::size_t n = readsome(fd, buf.data(), buf.size(), name);
+      if (n == 0) break;
+      sha256_update(&ctx, n, reinterpret_cast<const uint8_t*>(buf.data()));
+    }
+  } catch (...) {
+    closequietly(fd, name);
+    throw;
+  }
+  closefile(fd, name);
+  uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (const uint8_t b : digest) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
+  }
+  return hex;
+}
+
+std::string exportrefusal(std::string_view name, const std::vector<std::string>& protect) {
+  if (!exportformat(name)) {
+    return "Export name '" + std::string(name) +
+           "' has no known format: it must end with .json, .csv or .xlsx";
+  }
+  for (const std::string& file : exportfiles(name)) {
+    for (const std::string& p : protect) {
+      if (!p.empty() && sameplace(file, p)) {
+        return "Export file '" + file + "' would replace '" + p +
+               "', a file of the run: choose another name";
+      }
+    }
+    if (filekind(file) == FileKind::kOther) {
+      return "Export file '" + file + "' is not a regular file: choose another name";
+    }
+  }
+  return {};
+}
+
+std::string exportrefusal(const std::vector<std::string>& names,
+                          const std::vector<std::string>& protect) {
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    if (std::string refusal = exportrefusal(name, protect); !refusal.empty()) return refusal;
+    for (const std::string& file : exportfiles(name)) {
+      for (const std::string& earlier : files) {
+        if (sameplace(file, earlier)) return "Export file '" + file + "' is named twice";
+      }
+      files.push_back(file);
+    }
+  }
+  return {};
+}
+
+std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
+                     std::string_view table) {
+  for (const Table& t : alltables(tables, methods)) {
+    if (t.name == table) return csvtext(t);
+  }
+  return {};
+}
+
+// The JSON document into sink, its large tables a row at a time.
+void writejson(const ProfileTables& tables, const ExportMethods& methods,
+               const std::vector<Table>& all, Sink& sink) {
+  std::string& out = sink.buffer();
+  out += "{\"schema_version\":";
+  appendjson(out, kExportSchemaVersion);
+  out += ",\"methods\":";
+  appendjson(out, jsonmethods(tables, methods));
+  Json coverage = Json::object();
+  coverage["total_tokens"] = tables.coverage.total;
+  Json steps = Json::array();
+  for (const CoverageStep& s : tables.coverage.steps) {
+    Json step = Json::object();
+    step["list"] = s.list;
+    step["tokens"] = s.tokens;
+    step["cumulative_tokens"] = s.cumtokens;
+    step["cumulative_percent"] = percent(s.cumtokens, tables.coverage.total);
+    if (tables.coverage.hasknown) {
+      step["known_cumulative_tokens"] = s.knowncumtokens;
+      step["known_cumulative_percent"] = percent(s.knowncumtokens, tables.coverage.total);
+    }
+    steps.push_back(std::move(step));
+  }
+  coverage["steps"] = std::move(steps);
+  Json reach = Json::array();
+  for (const ThresholdReach& r : tables.coverage.reach) {
+    Json j = Json::object();
+    j["percent"] = r.percent;
+    j["list"] = r.list > 0 ? Json(r.list) : Json(nullptr);
+    if (tables.coverage.hasknown) {
+      j["known_list"] = r.knownlist > 0 ? Json(r.knownlist) : Json(nullptr);
+    }
+    reach.push_back(std::move(j));
+  }
+  coverage["thresholds"] = std::move(reach);
+  if (tables.coverage.hasknown) {
+    const KnownRow& k = tables.coverage.known;
+    coverage["known"] = Json{{"tokens", k.tokens},
+                             {"types", k.types},
+                             {"none_tokens", k.othertokens},
+                             {"none_types", k.othertypes}};
+  } else {
+    coverage["known"] = nullptr;
+  }
+  out += ",\"profile\":";
+  appendjsonrows(all[0], sink);
+  out += ",\"coverage\":";
+  appendjson(out, coverage);
+  const auto kind = [](const Row& row) { return std::get<std::string>(row.front()); };
+  out += ",\"texts\":{\"complete\":";
+  out += tables.textscomplete ? "true" : "false";
+  out += ",\"rows\":";
+  appendjsonrows(all[1], sink, [&kind](const Row& row) { return kind(row) == "text"; });
+  out += ",\"summary\":";
+  appendjsonrows(all[1], sink, [&kind](const Row& row) { return kind(row) != "text"; });
+  out += "},\"words\":";
+  appendjsonrows(all[2], sink);
+  out += ",\"families\":";
+  appendjsonrows(all[3], sink);
+  out += ",\"beyond\":{\"level\":";
+  appendjson(out, tables.beyondlevel);
+  out += ",\"words\":";
+  appendjsonrows(all[5], sink);
+  out += "},\"files\":";
+  Json files = Json::array();
+  for (const std::string& f : tables.files) files.push_back(nametext(f));
+  appendjson(out, files);
+  out += "}\n";
+}
+
+std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods) {
+  const std::string none;
+  Sink sink(-1, none);
+  writejson(tables, methods, alltables(tables, methods), sink);
+  return std::move(sink.buffer());
+}
+
+std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
+                                      const std::string& name,
+                                      const std::vector<std::string>& protect) {
+  return exporttables(tables, methods, std::vector<std::string>{name}, protect);
+}
+
+std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
+                                      const std::vector<std::string>& names,
+                                      const std::vector<std::string>& protect) {
+  // Every name is checked before anything is written.
+  if (std::string refusal = exportrefusal(names, protect); !refusal.empty()) {
+    throw ExportRefused(refusal);
+  }
+  std::vector<std::string> files;
+  const std::vector<Table> all = alltables(tables, methods);
+  for (const std::string& name : names) {
+    const std::vector<std::string> written = exportfiles(name);
+    switch (*exportformat(name)) {
+      case ExportFormat::kJson:
+        writetext(name, [&](Sink& sink) { writejson(tables, methods, all, sink); });
+        break;
+      case ExportFormat::kCsv:
+        for (std::size_t i = 0; i < all.size() && i < written.size(); ++i) {
+          writetext(written[i], [&all, i](Sink& sink) { writecsv(all[i], sink); });
+        }
+        break;
+      case ExportFormat::kXlsx:
+        writeatomically(name, [&all](int fd, const std::string& temp) {
+          closefile(fd, temp);
+          writexlsx(all, temp);
+        });
+        break;
+    }
+    files.insert(files.end(), written.begin(), written.end());
+  }
+  return files;
+}
+
+}  // namespace tavix
