@@ -5,6 +5,10 @@ TAVIX_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmo
                 # the chart of the Results view (Qt Charts needs the OpenGL module's
                 # CMake files, which its package does not pull in)
                 qt6-charts-dev libqt6opengl6-dev
+                # the export: XLSX, JSON, SHA-256 of the lists; its checks read
+                # the files back
+                libxlsxwriter-dev nlohmann-json3-dev nettle-dev
+                python3-jsonschema python3-openpyxl
                 # the micro-benchmark (bench/microbench.cpp)
                 libbenchmark-dev
                 # the Debian package and its checks

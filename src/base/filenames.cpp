@@ -45,6 +45,10 @@ std::string markedname(std::string_view input) { return replaceextension(input, 
 
 std::string uniquetemptemplate(std::string_view file) { return std::string(file) + ".XXXXXX"; }
 
+std::string exporttempname(std::string_view file, int n) {
+  return std::string(file) + ".tmp" + std::to_string(n);
+}
+
 std::string backupsfolder(std::string_view statehome) {
   return std::string(statehome) + "tavix/backups/";
 }

@@ -63,6 +63,8 @@ inline constexpr char kResultsMark[] = "_tavix.";
 // The template of a fresh temporary beside file: file + ".XXXXXX", the
 // X's to be replaced by a name no file has.
 [[nodiscard]] std::string uniquetemptemplate(std::string_view file);
+// The n-th try at a temporary beside an export file: file + ".tmp" + n.
+[[nodiscard]] std::string exporttempname(std::string_view file, int n);
 
 // --- In the user's state folder ---
 

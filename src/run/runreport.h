@@ -4,6 +4,7 @@
 #ifndef TAVIX_RUN_RUNREPORT_H_
 #define TAVIX_RUN_RUNREPORT_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct RunReport {
   RunSettings settings;            // the settings of the run (lists, order, Ignore '<>')
   CharTable chartable{};           // the character classes of the run
   ProfileData profile;             // the figures and the words
+  // The base lists as the run read them: listentries[n - 1] words
+  // (headwords and members) and listfamilies[n - 1] families of list n.
+  std::vector<int64_t> listentries;
+  std::vector<int64_t> listfamilies;
+  std::string stoplist;  // the stop list of the run (Use Stop List on); empty: none
 };
 
 // The text files[file] of report with the spans of its words, coloured by

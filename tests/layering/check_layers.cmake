@@ -8,7 +8,7 @@
 cmake_minimum_required(VERSION 3.22)
 include(${LAYERS})
 
-set(order base store scan baselists results marking tools run)
+set(order base store scan baselists results marking tools figures export run)
 set(failures 0)
 macro(fail message)
   message(SEND_ERROR "${message}")

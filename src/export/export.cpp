@@ -1,0 +1,640 @@
+#include "export/export.h"
+
+#include <fcntl.h>
+#include <nettle/sha2.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "base/fileerror.h"
+#include "base/filenames.h"
+#include "base/fileops.h"
+#include "base/textcodec.h"
+#include "base/textfile.h"
+
+namespace tavix {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A cell of a table: empty, a whole number, a number with two decimals, or
+// a text (UTF-8).
+struct Empty {};
+using Cell = std::variant<Empty, int64_t, double, std::string>;
+
+struct Table {
+  std::string name;
+  std::vector<std::string> columns;
+  std::vector<std::vector<Cell>> rows;
+};
+
+constexpr const char* kTableNames[] = {"profile", "texts",  "words",  "families",
+                                       "coverage", "beyond", "methods"};
+
+std::string utf8(std::string_view cp1252) {
+  std::string out;
+  append1252asutf8(out, cp1252);
+  return out;
+}
+
+// Rounded to two decimals, half away from zero, as the results file rounds.
+double two(double value) { return static_cast<double>(std::llround(value * 100.0)) / 100.0; }
+
+// part of total in per cent with two decimals, worked out in whole numbers
+// (half up), as the results file writes it; 0 when total is 0.
+double percent(int64_t part, int64_t total) {
+  if (total <= 0) return 0.0;
+  const int64_t hundredths = (part * 20000 / total + 1) / 2;
+  return static_cast<double>(hundredths) / 100.0;
+}
+
+std::string listlabel(int32_t list) {
+  if (list == kOtherCode) return "none";
+  if (list == kStopCode) return "stop";
+  return std::to_string(list);
+}
+
+Cell reachcell(int32_t list) { return list > 0 ? Cell(int64_t{list}) : Cell(Empty{}); }
+
+std::string fixed2(double value) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+  return std::string(buf, res.ptr);
+}
+
+// --- The tables ---
+
+Table profiletable(const ProfileTables& t) {
+  Table table{"profile", {"list", "tokens", "tokens_percent", "types", "types_percent", "families"},
+              {}};
+  const ProfileData& p = t.profile;
+  for (std::size_t n = 0; n < p.lists.size(); ++n) {
+    const ProfileRow& r = p.lists[n];
+    table.rows.push_back({std::to_string(n + 1), r.tokens, percent(r.tokens, p.total.tokens),
+                          r.types, percent(r.types, p.total.types), r.families});
+  }
+  table.rows.push_back({std::string("none"), p.others.tokens,
+                        percent(p.others.tokens, p.total.tokens), p.others.types,
+                        percent(p.others.types, p.total.types), Empty{}});
+  table.rows.push_back({std::string("total"), p.total.tokens, Empty{}, p.total.types, Empty{},
+                        p.total.families});
+  return table;
+}
+
+Table coveragetable(const ProfileTables& t) {
+  const Coverage& c = t.coverage;
+  Table table{"coverage",
+              {"lists", "tokens", "cumulative_tokens", "cumulative_percent",
+               "known_cumulative_tokens", "known_cumulative_percent"},
+              {}};
+  for (const CoverageStep& s : c.steps) {
+    std::vector<Cell> row{"1-" + std::to_string(s.list), s.tokens, s.cumtokens,
+                          percent(s.cumtokens, c.total)};
+    if (c.hasknown) {
+      row.emplace_back(s.knowncumtokens);
+      row.emplace_back(percent(s.knowncumtokens, c.total));
+    } else {
+      row.emplace_back(Empty{});
+      row.emplace_back(Empty{});
+    }
+    table.rows.push_back(std::move(row));
+  }
+  if (c.hasknown) {
+    table.rows.push_back({std::string("known"), c.known.tokens, Empty{},
+                          percent(c.known.tokens, c.total), Empty{}, Empty{}});
+  }
+  // A row per threshold: the list reaching it.
+  for (const ThresholdReach& r : c.reach) {
+    table.rows.push_back({thresholdtext(r.percent) + "%", Empty{}, Empty{}, Empty{},
+                          Empty{}, Empty{}});
+    table.rows.back()[1] = reachcell(r.list);
+    if (c.hasknown) table.rows.back()[4] = reachcell(r.knownlist);
+  }
+  return table;
+}
+
+Table textstable(const ProfileTables& t, const std::vector<double>& thresholds) {
+  Table table{"texts", {"kind", "text", "tokens", "types"}, {}};
+  const auto lists = static_cast<std::size_t>(t.numlists);
+  for (std::size_t n = 1; n <= lists; ++n) {
+    table.columns.push_back("list_" + std::to_string(n) + "_tokens");
+    table.columns.push_back("list_" + std::to_string(n) + "_percent");
+  }
+  table.columns.push_back("none_tokens");
+  table.columns.push_back("none_percent");
+  for (std::size_t n = 1; n <= lists; ++n) {
+    table.columns.push_back("cumulative_1_" + std::to_string(n) + "_percent");
+  }
+  for (const double p : thresholds) table.columns.push_back("reach_" + thresholdtext(p));
+  for (const TextRow& r : t.texts) {
+    std::vector<Cell> row{std::string("text"), utf8(r.name), r.tokens, r.types};
+    for (std::size_t n = 0; n < lists; ++n) {
+      row.emplace_back(r.listtokens[n]);
+      row.emplace_back(percent(r.listtokens[n], r.tokens));
+    }
+    row.emplace_back(r.othertokens);
+    row.emplace_back(percent(r.othertokens, r.tokens));
+    int64_t cum = 0;
+    for (std::size_t n = 0; n < lists; ++n) {
+      cum += r.listtokens[n];
+      row.emplace_back(percent(cum, r.tokens));
+    }
+    for (const int32_t list : r.reach) row.push_back(reachcell(list));
+    table.rows.push_back(std::move(row));
+  }
+  const std::pair<const char*, const TextStat*> stats[] = {
+      {"mean", &t.mean}, {"min", &t.min}, {"max", &t.max}};
+  for (const auto& [kind, s] : stats) {
+    if (t.texts.empty()) break;
+    std::vector<Cell> row{std::string(kind), Empty{}, two(s->tokens), two(s->types)};
+    for (std::size_t n = 0; n < lists; ++n) {
+      row.emplace_back(two(n < s->listtokens.size() ? s->listtokens[n] : 0.0));
+      row.emplace_back(Empty{});
+    }
+    row.emplace_back(two(s->othertokens));
+    row.emplace_back(Empty{});
+    for (std::size_t n = 0; n < lists; ++n) {
+      row.emplace_back(two(n < s->cumpercent.size() ? s->cumpercent[n] : 0.0));
+    }
+    for (std::size_t k = 0; k < thresholds.size(); ++k) {
+      const double v = k < s->reach.size() ? s->reach[k] : 0.0;
+      row.push_back(v > 0 ? Cell(two(v)) : Cell(Empty{}));
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+Table entrytable(const ProfileTables& t, bool families) {
+  const ProfileData& p = t.profile;
+  Table table{families ? "families" : "words", {}, {}};
+  if (families) {
+    table.columns = {"headword", "list", "headword_frequency", "frequency", "range"};
+  } else {
+    table.columns = {"word", "list", "family", "frequency", "range"};
+  }
+  const std::vector<std::string>& names = t.files;
+  for (int32_t c = 0; c < p.columns; ++c) {
+    table.columns.push_back("F" + std::to_string(c + 1));
+  }
+  (void)names;
+  const std::vector<ProfileEntry>& entries = families ? p.families : p.types;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ProfileEntry& e = entries[i];
+    std::vector<Cell> row{utf8(e.word), listlabel(e.list)};
+    if (families) {
+      row.emplace_back(int64_t{e.freq});
+      row.emplace_back(int64_t{e.famfreq});
+    } else {
+      const std::string head = i < t.headwords.size() ? t.headwords[i] : std::string();
+      row.push_back(head.empty() ? Cell(Empty{}) : Cell(utf8(head)));
+      row.emplace_back(int64_t{e.freq});
+    }
+    row.emplace_back(int64_t{e.range});
+    for (int32_t c = 0; c < p.columns; ++c) {
+      const auto at = static_cast<std::size_t>(c);
+      row.emplace_back(int64_t{at < e.filefreq.size() ? e.filefreq[at] : 0});
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+Table beyondtable(const ProfileTables& t) {
+  Table table{"beyond", {"word", "list", "frequency", "range", "text", "line", "context"}, {}};
+  for (const BeyondWord& w : t.beyond) {
+    std::vector<Cell> row{utf8(w.word), listlabel(w.list), int64_t{w.freq}, int64_t{w.range}};
+    if (w.file >= 0 && static_cast<std::size_t>(w.file) < t.files.size()) {
+      row.emplace_back(utf8(t.files[static_cast<std::size_t>(w.file)]));
+      row.emplace_back(w.line);
+    } else {
+      row.emplace_back(Empty{});
+      row.emplace_back(Empty{});
+    }
+    row.emplace_back(utf8(w.context));
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+Table methodstable(const ProfileTables& t, const ExportMethods& m) {
+  Table table{"methods", {"item", "name", "value", "entries", "families", "sha256"}, {}};
+  const auto add = [&table](const std::string& item, const std::string& name,
+                            const std::string& value) {
+    table.rows.push_back({item, name, value, Empty{}, Empty{}, Empty{}});
+  };
+  add("schema_version", "", kExportSchemaVersion);
+  add("program", m.program, m.version);
+  add("date", "", m.date);
+  add("encoding", "", m.encoding);
+  add("lists", "", std::to_string(t.numlists));
+  add("beyond_level", "", std::to_string(t.beyondlevel));
+  for (const ExportMethods::File& f : m.lists) {
+    table.rows.push_back({f.role, utf8(f.name), Empty{}, f.entries, f.families,
+                          f.sha256.empty() ? Cell(Empty{}) : Cell(f.sha256)});
+  }
+  for (const ExportMethods::File* f : {&m.classes, &m.stoplist, &m.known}) {
+    table.rows.push_back({f->role, f->name.empty() ? std::string("none") : utf8(f->name),
+                          Empty{}, Empty{}, Empty{},
+                          f->sha256.empty() ? Cell(Empty{}) : Cell(f->sha256)});
+  }
+  for (const auto& [option, value] : m.options) add("option", utf8(option), utf8(value));
+  return table;
+}
+
+std::vector<double> thresholdsof(const ProfileTables& t) {
+  std::vector<double> v;
+  for (const ThresholdReach& r : t.coverage.reach) v.push_back(r.percent);
+  return v;
+}
+
+std::vector<Table> alltables(const ProfileTables& t, const ExportMethods& m) {
+  return {profiletable(t),   textstable(t, thresholdsof(t)), entrytable(t, false),
+          entrytable(t, true), coveragetable(t),              beyondtable(t),
+          methodstable(t, m)};
+}
+
+// --- CSV ---
+
+void appendcsvfield(std::string& out, const Cell& cell) {
+  if (std::holds_alternative<int64_t>(cell)) {
+    out += std::to_string(std::get<int64_t>(cell));
+  } else if (std::holds_alternative<double>(cell)) {
+    out += fixed2(std::get<double>(cell));
+  } else if (std::holds_alternative<std::string>(cell)) {
+    const std::string& s = std::get<std::string>(cell);
+    if (s.find_first_of(",\"\r\n") == std::string::npos) {
+      out += s;
+      return;
+    }
+    out += '"';
+    for (const char c : s) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+}
+
+std::string csvtext(const Table& table) {
+  std::string out;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (i) out += ',';
+    appendcsvfield(out, Cell(table.columns[i]));
+  }
+  out += "\r\n";
+  for (const std::vector<Cell>& row : table.rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i) out += ',';
+      appendcsvfield(out, row[i]);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+// --- JSON ---
+
+Json jsoncell(const Cell& cell) {
+  if (std::holds_alternative<int64_t>(cell)) return std::get<int64_t>(cell);
+  if (std::holds_alternative<double>(cell)) return std::get<double>(cell);
+  if (std::holds_alternative<std::string>(cell)) return std::get<std::string>(cell);
+  return nullptr;
+}
+
+Json jsonrows(const Table& table) {
+  Json rows = Json::array();
+  for (const std::vector<Cell>& row : table.rows) {
+    Json object = Json::object();
+    for (std::size_t i = 0; i < row.size() && i < table.columns.size(); ++i) {
+      object[table.columns[i]] = jsoncell(row[i]);
+    }
+    rows.push_back(std::move(object));
+  }
+  return rows;
+}
+
+Json jsonfile(const ExportMethods::File& f) {
+  Json j = Json::object();
+  j["name"] = f.name.empty() ? Json(nullptr) : Json(utf8(f.name));
+  j["sha256"] = f.sha256.empty() ? Json(nullptr) : Json(f.sha256);
+  return j;
+}
+
+Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
+  Json j = Json::object();
+  j["program"] = m.program;
+  j["version"] = m.version;
+  j["date"] = m.date;
+  j["encoding"] = m.encoding;
+  Json lists = Json::array();
+  for (std::size_t n = 0; n < m.lists.size(); ++n) {
+    const ExportMethods::File& f = m.lists[n];
+    Json l = jsonfile(f);
+    l["list"] = n + 1;
+    l["entries"] = f.entries;
+    l["families"] = f.families;
+    lists.push_back(std::move(l));
+  }
+  j["lists"] = std::move(lists);
+  j["classes"] = jsonfile(m.classes);
+  j["stop_list"] = jsonfile(m.stoplist);
+  j["known_words"] = jsonfile(m.known);
+  j["thresholds"] = thresholdsof(t);
+  j["beyond_level"] = t.beyondlevel;
+  Json options = Json::object();
+  for (const auto& [option, value] : m.options) options[utf8(option)] = utf8(value);
+  j["options"] = std::move(options);
+  return j;
+}
+
+// --- XLSX ---
+
+void checkxlsx(lxw_error status, const std::string& name) {
+  if (status != LXW_NO_ERROR) {
+    throw FileError("write", name, lxw_strerror(status));
+  }
+}
+
+void writexlsx(const std::vector<Table>& tables, const std::string& name) {
+  lxw_workbook* book = workbook_new(name.c_str());
+  if (book == nullptr) throw FileError("create", name, "cannot create the workbook");
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_format* decimals = workbook_add_format(book);
+  format_set_num_format(decimals, "0.00");
+  for (const Table& table : tables) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, table.name.c_str());
+    if (sheet == nullptr) {
+      workbook_close(book);
+      throw FileError("write", name, "cannot add a sheet");
+    }
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.columns[c].c_str(), bold);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      const auto row = static_cast<lxw_row_t>(r + 1);
+      for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+        const Cell& cell = table.rows[r][c];
+        const auto col = static_cast<lxw_col_t>(c);
+        if (std::holds_alternative<int64_t>(cell)) {
+          worksheet_write_number(sheet, row, col, static_cast<double>(std::get<int64_t>(cell)),
+                                 nullptr);
+        } else if (std::holds_alternative<double>(cell)) {
+          worksheet_write_number(sheet, row, col, std::get<double>(cell), decimals);
+        } else if (std::holds_alternative<std::string>(cell)) {
+          worksheet_write_string(sheet, row, col, std::get<std::string>(cell).c_str(), nullptr);
+        }
+      }
+    }
+  }
+  checkxlsx(workbook_close(book), name);
+}
+
+// --- Writing ---
+
+// Closes fd on a path that is failing already.
+void closequietly(int fd, const std::string& name) noexcept {
+  try {
+    closefile(fd, name);
+  } catch (const FileError&) {
+    // The first failure is the one reported.
+  }
+}
+
+// A new temporary beside name (mode as any new file), open for writing.
+int createtemp(const std::string& name, std::string& temp) {
+  constexpr int kTries = 1000;
+  for (int n = 1; n < kTries; ++n) {
+    temp = exporttempname(name, n);
+    if (filekind(temp) != FileKind::kNone) continue;
+    try {
+      return createnew(temp);
+    } catch (const FileError&) {
+      if (filekind(temp) == FileKind::kNone) throw;  // not a name taken meanwhile
+    }
+  }
+  temp = exporttempname(name, kTries);
+  return createnew(temp);
+}
+
+// Writes a file through a fresh temporary beside name, renamed over it
+// once complete; fill(fd, temp) writes the temporary and closes fd.
+template <typename Fill>
+void writeatomically(const std::string& name, const Fill& fill) {
+  std::string temp;
+  const int fd = createtemp(name, temp);
+  try {
+    fill(fd, temp);
+    renamefile(temp, name);
+  } catch (...) {
+    discardfile(temp);
+    throw;
+  }
+}
+
+void writetext(const std::string& name, const std::string& text) {
+  writeatomically(name, [&text](int fd, const std::string& temp) {
+    try {
+      writeall(fd, text.data(), text.size(), temp);
+      syncfile(fd, temp);
+    } catch (...) {
+      closequietly(fd, temp);
+      throw;
+    }
+    closefile(fd, temp);
+  });
+}
+
+std::string lowercase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool sameplace(const std::string& a, const std::string& b) {
+  if (samefile(a, b)) return true;
+  return absolutename(realfile(a)) == absolutename(realfile(b));
+}
+
+}  // namespace
+
+std::optional<ExportFormat> exportformat(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  const std::size_t slash = name.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+    return std::nullopt;
+  }
+  const std::string ext = lowercase(name.substr(dot));
+  if (ext == ".json") return ExportFormat::kJson;
+  if (ext == ".csv") return ExportFormat::kCsv;
+  if (ext == ".xlsx") return ExportFormat::kXlsx;
+  return std::nullopt;
+}
+
+std::vector<std::string> exportfiles(std::string_view name) {
+  const std::optional<ExportFormat> format = exportformat(name);
+  if (!format) return {};
+  if (*format != ExportFormat::kCsv) return {std::string(name)};
+  const std::string_view stem = name.substr(0, name.size() - 4);
+  std::vector<std::string> files;
+  for (const char* table : kTableNames) {
+    files.push_back(std::string(stem) + "-" + table + ".csv");
+  }
+  return files;
+}
+
+std::string filesha256(const std::string& name) {
+  const int fd = openfile(name, O_RDONLY, "open");
+  sha256_ctx ctx;
+  sha256_init(&ctx);
+  std::array<char, 1 << 16> buf;
+  try {
+    while (true) {
+      const std::size_t n = readsome(fd, buf.data(), buf.size(), name);
+      if (n == 0) break;
+      sha256_update(&ctx, n, reinterpret_cast<const uint8_t*>(buf.data()));
+    }
+  } catch (...) {
+    closequietly(fd, name);
+    throw;
+  }
+  closefile(fd, name);
+  uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (const uint8_t b : digest) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
+  }
+  return hex;
+}
+
+std::string exportrefusal(std::string_view name, const std::vector<std::string>& protect) {
+  if (!exportformat(name)) {
+    return "Export name '" + std::string(name) +
+           "' has no known format: it must end with .json, .csv or .xlsx";
+  }
+  for (const std::string& file : exportfiles(name)) {
+    for (const std::string& p : protect) {
+      if (!p.empty() && sameplace(file, p)) {
+        return "Export file '" + file + "' would replace '" + p +
+               "', a file of the run: choose another name";
+      }
+    }
+    if (filekind(file) == FileKind::kOther) {
+      return "Export file '" + file + "' is not a regular file: choose another name";
+    }
+  }
+  return {};
+}
+
+std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
+                     std::string_view table) {
+  for (const Table& t : alltables(tables, methods)) {
+    if (t.name == table) return csvtext(t);
+  }
+  return {};
+}
+
+std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods) {
+  const std::vector<Table> all = alltables(tables, methods);
+  Json doc = Json::object();
+  doc["schema_version"] = kExportSchemaVersion;
+  doc["methods"] = jsonmethods(tables, methods);
+  Json coverage = Json::object();
+  coverage["total_tokens"] = tables.coverage.total;
+  Json steps = Json::array();
+  for (const CoverageStep& s : tables.coverage.steps) {
+    Json step = Json::object();
+    step["list"] = s.list;
+    step["tokens"] = s.tokens;
+    step["cumulative_tokens"] = s.cumtokens;
+    step["cumulative_percent"] = percent(s.cumtokens, tables.coverage.total);
+    if (tables.coverage.hasknown) {
+      step["known_cumulative_tokens"] = s.knowncumtokens;
+      step["known_cumulative_percent"] = percent(s.knowncumtokens, tables.coverage.total);
+    }
+    steps.push_back(std::move(step));
+  }
+  coverage["steps"] = std::move(steps);
+  Json reach = Json::array();
+  for (const ThresholdReach& r : tables.coverage.reach) {
+    Json j = Json::object();
+    j["percent"] = r.percent;
+    j["list"] = r.list > 0 ? Json(r.list) : Json(nullptr);
+    if (tables.coverage.hasknown) {
+      j["known_list"] = r.knownlist > 0 ? Json(r.knownlist) : Json(nullptr);
+    }
+    reach.push_back(std::move(j));
+  }
+  coverage["thresholds"] = std::move(reach);
+  if (tables.coverage.hasknown) {
+    const KnownRow& k = tables.coverage.known;
+    coverage["known"] = Json{{"tokens", k.tokens},
+                             {"types", k.types},
+                             {"none_tokens", k.othertokens},
+                             {"none_types", k.othertypes}};
+  } else {
+    coverage["known"] = nullptr;
+  }
+  doc["profile"] = jsonrows(all[0]);
+  doc["coverage"] = std::move(coverage);
+  Json texts = jsonrows(all[1]);
+  Json textrows = Json::array();
+  Json summary = Json::array();
+  for (Json& row : texts) {
+    (row["kind"] == "text" ? textrows : summary).push_back(std::move(row));
+  }
+  doc["texts"] = Json{{"complete", tables.textscomplete},
+                      {"rows", std::move(textrows)},
+                      {"summary", std::move(summary)}};
+  doc["words"] = jsonrows(all[2]);
+  doc["families"] = jsonrows(all[3]);
+  doc["beyond"] = Json{{"level", tables.beyondlevel}, {"words", jsonrows(all[5])}};
+  Json files = Json::array();
+  for (const std::string& f : tables.files) files.push_back(utf8(f));
+  doc["files"] = std::move(files);
+  return doc.dump(1, '\t') + "\n";
+}
+
+std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
+                                      const std::string& name,
+                                      const std::vector<std::string>& protect) {
+  if (std::string refusal = exportrefusal(name, protect); !refusal.empty()) {
+    throw ExportRefused(refusal);
+  }
+  const std::vector<std::string> files = exportfiles(name);
+  switch (*exportformat(name)) {
+    case ExportFormat::kJson:
+      writetext(name, jsondocument(tables, methods));
+      break;
+    case ExportFormat::kCsv: {
+      const std::vector<Table> all = alltables(tables, methods);
+      for (std::size_t i = 0; i < all.size() && i < files.size(); ++i) {
+        writetext(files[i], csvtext(all[i]));
+      }
+      break;
+    }
+    case ExportFormat::kXlsx: {
+      const std::vector<Table> all = alltables(tables, methods);
+      writeatomically(name, [&all](int fd, const std::string& temp) {
+        closefile(fd, temp);
+        writexlsx(all, temp);
+      });
+      break;
+    }
+  }
+  return files;
+}
+
+}  // namespace tavix

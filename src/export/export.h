@@ -1,0 +1,103 @@
+// Export of the tables of a run to a file other programs read: JSON, CSV
+// (one file per table) or XLSX (one sheet per table), the format chosen by
+// the extension of the name. Words, file names and contexts are held in
+// Windows-1252 and written as UTF-8.
+//
+// An export writes only its own files: each goes to a fresh temporary
+// beside it that is renamed over it once complete, so a failed export leaves
+// what was there. It refuses a name that is one of the run's inputs, base
+// lists, stop list, known-words list or results files.
+//
+// How a front end calls it: after a run (or later, from the reports it still
+// holds), maketables (run/runtables.h) gives the tables, runmethods the
+// methods; exporttables writes them and returns the names written.
+#ifndef TAVIX_EXPORT_EXPORT_H_
+#define TAVIX_EXPORT_EXPORT_H_
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "figures/figures.h"
+
+namespace tavix {
+
+// The version of the JSON document's layout (its "schema_version"), and of
+// the schema in docs/ that describes it.
+inline constexpr char kExportSchemaVersion[] = "1.0";
+
+enum class ExportFormat { kJson, kCsv, kXlsx };
+
+// The format of name by its extension (".json", ".csv", ".xlsx", without
+// regard to case); none for another extension.
+[[nodiscard]] std::optional<ExportFormat> exportformat(std::string_view name);
+
+// The files an export to name writes: name itself for JSON and XLSX; for
+// CSV, NAME-profile.csv, NAME-texts.csv, NAME-words.csv, NAME-families.csv,
+// NAME-coverage.csv, NAME-beyond.csv and NAME-methods.csv beside it, NAME
+// being name without ".csv".
+[[nodiscard]] std::vector<std::string> exportfiles(std::string_view name);
+
+// How the profile was made, for the methods block.
+struct ExportMethods {
+  struct File {
+    std::string role;     // "base list", "classes", "stop list", "known words"
+    std::string name;     // the file as named (empty: none)
+    int64_t entries = 0;  // base list: its words (headwords and members)
+    int64_t families = 0; // base list: its families
+    std::string sha256;   // lower-case hex of the file's bytes; empty when unread
+  };
+  std::string program = "tavix";
+  std::string version;                 // the program's version
+  std::string date;                    // of the run, ISO 8601 with the time zone
+  std::string encoding;                // how the texts were read ("auto", "windows-1252", "utf-8")
+  std::vector<File> lists;             // every base list, in list order
+  File classes;                        // tavix.txt, or name empty for the built-in classes
+  File stoplist;                       // name empty: none
+  File known;                          // name empty: none
+  std::vector<std::pair<std::string, std::string>> options;  // every option of the run
+};
+
+// The SHA-256 of the bytes of the file name, in lower-case hex. Throws
+// FileError.
+[[nodiscard]] std::string filesha256(const std::string& name);
+
+// An export refused before anything is written.
+class ExportRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Why an export to name may not be written, or "" when it may: its extension
+// is none of the three, or one of the files it writes is one of protect
+// (the run's inputs, lists, results files; compared as the same file on
+// disk, or the same absolute name when it does not exist yet).
+[[nodiscard]] std::string exportrefusal(std::string_view name,
+                                        const std::vector<std::string>& protect);
+
+// Writes tables and methods to name in the format of its extension, every
+// file atomically; returns the names of the files written (as exportfiles).
+// Throws ExportRefused (nothing written) when exportrefusal objects, and
+// FileError when a file cannot be written (the files already renamed stay,
+// the others are left as they were).
+std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
+                                      const std::string& name,
+                                      const std::vector<std::string>& protect);
+
+// The text of one table as CSV (RFC 4180: CR LF line ends, every field that
+// holds a comma, a quote, CR or LF quoted, quotes doubled; UTF-8), header
+// row first. Tables: "profile", "texts", "words", "families", "coverage",
+// "beyond", "methods".
+[[nodiscard]] std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
+                                   std::string_view table);
+
+// The JSON document, as written to a .json file.
+[[nodiscard]] std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods);
+
+}  // namespace tavix
+
+#endif  // TAVIX_EXPORT_EXPORT_H_

@@ -1,0 +1,515 @@
+#include "figures/figures.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+
+#include "base/fileops.h"
+#include "base/textfile.h"
+#include "base/textutil.h"
+#include "baselists/baselistformat.h"
+#include "marking/wordspans.h"
+#include "scan/wordscanner.h"
+#include "store/wordnode.h"
+
+namespace tavix {
+namespace {
+
+bool wordorder(const ProfileEntry& a, const ProfileEntry& b) {
+  return comparewords(a.word, b.word) < 0;
+}
+
+double percentof(int64_t part, int64_t total) {
+  return total > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(total) : 0.0;
+}
+
+// A threshold in thousandths of a per cent, so that the comparisons are
+// exact in whole numbers.
+int64_t thousandths(double percent) { return std::llround(percent * 1000.0); }
+
+// Whether part of total reaches percent.
+bool reaches(int64_t part, int64_t total, double percent) {
+  return total > 0 && part * 100000 >= thousandths(percent) * total;
+}
+
+// Whether a list code counts in the profile: a base list or none.
+bool counted(int32_t list) { return list != kStopCode && list >= 1 && list <= kOtherCode; }
+
+// Adds the words or families of from into the merged entries at their
+// word, the counts of from's columns going to columns first.. of the merge.
+void mergeentries(const std::vector<ProfileEntry>& from, int32_t first, int32_t columns,
+                  std::vector<ProfileEntry>& into,
+                  std::unordered_map<std::string, std::size_t>& where) {
+  for (const ProfileEntry& e : from) {
+    auto [it, isnew] = where.emplace(e.word, into.size());
+    if (isnew) {
+      ProfileEntry merged;
+      merged.word = e.word;
+      merged.list = e.list;
+      merged.filefreq.assign(static_cast<std::size_t>(columns), 0);
+      into.push_back(std::move(merged));
+    }
+    ProfileEntry& m = into[it->second];
+    m.freq += e.freq;
+    m.famfreq += e.famfreq;
+    for (std::size_t c = 0; c < e.filefreq.size(); ++c) {
+      const std::size_t at = static_cast<std::size_t>(first) + c;
+      if (at < m.filefreq.size()) m.filefreq[at] += e.filefreq[c];
+    }
+  }
+}
+
+// The first list of steps (of cumulative tokens by list, cum(n - 1)) that
+// reaches percent of total.
+template <typename Cum>
+int32_t firstreaching(std::size_t lists, const Cum& cum, int64_t total, double percent) {
+  for (std::size_t n = 0; n < lists; ++n) {
+    if (reaches(cum(n), total, percent)) return static_cast<int32_t>(n + 1);
+  }
+  return 0;
+}
+
+// Fixed-point text of value with decimals places, whatever the locale.
+std::string fixed(double value, int decimals) {
+  char buf[64];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return std::string(buf, res.ptr);
+}
+
+// Every figure of a text row as a plain list of numbers, and back: the
+// summary rows are worked out on these.
+std::vector<double> flatten(const TextRow& row) {
+  std::vector<double> v{static_cast<double>(row.tokens), static_cast<double>(row.types),
+                        static_cast<double>(row.othertokens)};
+  for (const int64_t t : row.listtokens) v.push_back(static_cast<double>(t));
+  for (const double p : row.cumpercent) v.push_back(p);
+  return v;
+}
+
+TextStat unflatten(const std::vector<double>& v, std::size_t lists) {
+  TextStat s;
+  if (v.size() < 3 + 2 * lists) return s;
+  s.tokens = v[0];
+  s.types = v[1];
+  s.othertokens = v[2];
+  s.listtokens.assign(v.begin() + 3, v.begin() + static_cast<std::ptrdiff_t>(3 + lists));
+  s.cumpercent.assign(v.begin() + static_cast<std::ptrdiff_t>(3 + lists), v.end());
+  return s;
+}
+
+void summarise(ProfileTables& t, std::size_t thresholds) {
+  const std::size_t lists = static_cast<std::size_t>(t.numlists);
+  if (t.texts.empty()) {
+    const TextStat zero = unflatten(std::vector<double>(3 + 2 * lists, 0.0), lists);
+    t.mean = t.min = t.max = zero;
+    for (TextStat* s : {&t.mean, &t.min, &t.max}) s->reach.assign(thresholds, 0.0);
+    return;
+  }
+  std::vector<double> sum = flatten(t.texts.front());
+  std::vector<double> lo = sum;
+  std::vector<double> hi = sum;
+  for (std::size_t r = 1; r < t.texts.size(); ++r) {
+    const std::vector<double> v = flatten(t.texts[r]);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      sum[i] += v[i];
+      lo[i] = std::min(lo[i], v[i]);
+      hi[i] = std::max(hi[i], v[i]);
+    }
+  }
+  for (double& x : sum) x /= static_cast<double>(t.texts.size());
+  t.mean = unflatten(sum, lists);
+  t.min = unflatten(lo, lists);
+  t.max = unflatten(hi, lists);
+  for (std::size_t k = 0; k < thresholds; ++k) {
+    double total = 0;
+    double least = 0;
+    double most = 0;
+    int count = 0;
+    for (const TextRow& row : t.texts) {
+      const int32_t list = row.reach[k];
+      if (list == 0) continue;
+      total += list;
+      least = count == 0 ? list : std::min(least, static_cast<double>(list));
+      most = std::max(most, static_cast<double>(list));
+      ++count;
+    }
+    t.mean.reach.push_back(count ? total / count : 0.0);
+    t.min.reach.push_back(least);
+    t.max.reach.push_back(most);
+  }
+}
+
+}  // namespace
+
+ProfileData mergeprofiles(const std::vector<const ProfileData*>& profiles) {
+  if (profiles.empty()) return {};
+  if (profiles.size() == 1) return *profiles.front();
+  ProfileData m;
+  std::size_t lists = 0;
+  for (const ProfileData* p : profiles) {
+    lists = std::max(lists, p->lists.size());
+    m.columns += p->columns;
+  }
+  m.lists.assign(lists, ProfileRow{});
+  std::unordered_map<std::string, std::size_t> typeat;
+  std::unordered_map<std::string, std::size_t> familyat;
+  int32_t first = 0;
+  for (const ProfileData* p : profiles) {
+    for (std::size_t n = 0; n < p->lists.size(); ++n) m.lists[n].tokens += p->lists[n].tokens;
+    m.others.tokens += p->others.tokens;
+    m.total.tokens += p->total.tokens;
+    mergeentries(p->types, first, m.columns, m.types, typeat);
+    mergeentries(p->families, first, m.columns, m.families, familyat);
+    first += p->columns;
+  }
+  for (std::vector<ProfileEntry>* entries : {&m.types, &m.families}) {
+    for (ProfileEntry& e : *entries) {
+      e.range = static_cast<int32_t>(
+          std::count_if(e.filefreq.begin(), e.filefreq.end(), [](int32_t f) { return f > 0; }));
+    }
+    std::sort(entries->begin(), entries->end(), wordorder);
+  }
+  for (const ProfileEntry& e : m.types) {
+    if (e.list >= 1 && static_cast<std::size_t>(e.list) <= lists) {
+      ++m.lists[static_cast<std::size_t>(e.list) - 1].types;
+    } else if (e.list == kOtherCode) {
+      ++m.others.types;
+    }
+  }
+  for (const ProfileEntry& e : m.families) {
+    if (e.list >= 1 && static_cast<std::size_t>(e.list) <= lists) {
+      ++m.lists[static_cast<std::size_t>(e.list) - 1].families;
+    }
+  }
+  m.total.types = m.others.types;
+  for (const ProfileRow& row : m.lists) {
+    m.total.types += row.types;
+    m.total.families += row.families;
+  }
+  return m;
+}
+
+int32_t reachinglist(const std::vector<CoverageStep>& steps, int64_t total, double percent,
+                     bool known) {
+  return firstreaching(
+      steps.size(),
+      [&](std::size_t n) { return known ? steps[n].knowncumtokens : steps[n].cumtokens; }, total,
+      percent);
+}
+
+Coverage computecoverage(const ProfileData& profile, const std::vector<double>& thresholds,
+                         const std::vector<std::string>& known) {
+  Coverage c;
+  c.total = profile.total.tokens;
+  c.hasknown = !known.empty();
+  // The known words' tokens by list code.
+  std::vector<int64_t> knownby(kCodeSlots, 0);
+  if (c.hasknown) {
+    std::vector<std::string_view> sorted(known.begin(), known.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](std::string_view a, std::string_view b) { return comparewords(a, b) < 0; });
+    for (const ProfileEntry& e : profile.types) {
+      if (!counted(e.list)) continue;
+      if (!std::binary_search(sorted.begin(), sorted.end(), std::string_view(e.word),
+                              [](std::string_view a, std::string_view b) {
+                                return comparewords(a, b) < 0;
+                              })) {
+        continue;
+      }
+      knownby[static_cast<std::size_t>(e.list)] += e.freq;
+      c.known.tokens += e.freq;
+      ++c.known.types;
+      if (e.list == kOtherCode) {
+        c.known.othertokens += e.freq;
+        ++c.known.othertypes;
+      }
+    }
+  }
+  int64_t cum = 0;
+  for (std::size_t n = 1; n <= profile.lists.size(); ++n) {
+    CoverageStep step;
+    step.list = static_cast<int32_t>(n);
+    step.tokens = profile.lists[n - 1].tokens;
+    cum += step.tokens;
+    step.cumtokens = cum;
+    step.cumpercent = percentof(cum, c.total);
+    // Known words of a later list or of none count as covered too.
+    int64_t beyond = 0;
+    for (std::size_t code = n + 1; code < kCodeSlots; ++code) {
+      if (code != static_cast<std::size_t>(kStopCode)) beyond += knownby[code];
+    }
+    step.knowncumtokens = cum + beyond;
+    step.knowncumpercent = percentof(step.knowncumtokens, c.total);
+    c.steps.push_back(step);
+  }
+  for (const double p : thresholds) {
+    ThresholdReach r;
+    r.percent = p;
+    r.list = reachinglist(c.steps, c.total, p);
+    if (c.hasknown) r.knownlist = reachinglist(c.steps, c.total, p, true);
+    c.reach.push_back(r);
+  }
+  return c;
+}
+
+ProfileTables maketables(const std::vector<RunProfile>& run, const TextSource& source,
+                         const FigureOptions& options) {
+  ProfileTables t;
+  std::vector<const ProfileData*> profiles;
+  for (const RunProfile& p : run) {
+    if (p.profile != nullptr) profiles.push_back(p.profile);
+    t.files.insert(t.files.end(), p.files.begin(), p.files.end());
+  }
+  t.profile = mergeprofiles(profiles);
+  const ProfileData& profile = t.profile;
+  t.numlists = static_cast<int32_t>(profile.lists.size());
+  t.coverage = computecoverage(profile, options.thresholds, options.known);
+
+  // A row per count column.
+  const std::size_t lists = profile.lists.size();
+  const auto columns = static_cast<std::size_t>(std::max(profile.columns, 0));
+  t.textscomplete = t.files.size() <= columns;
+  for (std::size_t col = 0; col < columns && col < t.files.size(); ++col) {
+    TextRow row;
+    row.name = t.files[col];
+    row.listtokens.assign(lists, 0);
+    for (const ProfileEntry& e : profile.types) {
+      if (!counted(e.list) || col >= e.filefreq.size()) continue;
+      const int32_t f = e.filefreq[col];
+      if (f <= 0) continue;
+      row.tokens += f;
+      ++row.types;
+      if (e.list <= static_cast<int32_t>(lists)) {
+        row.listtokens[static_cast<std::size_t>(e.list) - 1] += f;
+      } else {
+        row.othertokens += f;
+      }
+    }
+    int64_t cum = 0;
+    for (std::size_t n = 0; n < lists; ++n) {
+      cum += row.listtokens[n];
+      row.cumpercent.push_back(percentof(cum, row.tokens));
+    }
+    for (const double p : options.thresholds) {
+      row.reach.push_back(firstreaching(
+          lists,
+          [&row](std::size_t n) {
+            int64_t c = 0;
+            for (std::size_t i = 0; i <= n; ++i) c += row.listtokens[i];
+            return c;
+          },
+          row.tokens, p));
+    }
+    t.texts.push_back(std::move(row));
+  }
+  summarise(t, options.thresholds.size());
+
+  // The words beyond the level.
+  t.beyondlevel = options.beyondlevel < 0 || options.beyondlevel > t.numlists
+                      ? t.numlists
+                      : options.beyondlevel;
+  for (const ProfileEntry& e : profile.types) {
+    if (!counted(e.list) || e.list <= t.beyondlevel) continue;
+    BeyondWord w;
+    w.word = e.word;
+    w.list = e.list;
+    w.freq = e.freq;
+    w.range = e.range;
+    t.beyond.push_back(std::move(w));
+  }
+  if (!source.lists.empty()) {
+    t.headwords = findheadwords(profile.types, source.lists, source.chartable, source.encoding);
+  } else {
+    t.headwords.assign(profile.types.size(), std::string());
+  }
+  if (options.contexts) {
+    TextSource texts = source;
+    texts.files = t.files;
+    findcontexts(t.beyond, texts);
+  }
+  return t;
+}
+
+void findcontexts(std::vector<BeyondWord>& words, const TextSource& source) {
+  std::unordered_map<std::string, std::size_t> wanted;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].file < 0) wanted.emplace(words[i].word, i);
+  }
+  std::string line;
+  std::vector<WordSpan> spans;
+  for (std::size_t file = 0; file < source.files.size() && !wanted.empty(); ++file) {
+    const std::string& name = source.files[file];
+    if (iswordperfect(name)) continue;
+    TextReader in;
+    in.open(name, source.encoding);
+    int64_t number = 0;
+    const auto lookup = [&wanted](std::string_view word) -> int32_t {
+      const auto it = wanted.find(std::string(word));
+      return it == wanted.end() ? 0 : static_cast<int32_t>(it->second + 1);
+    };
+    while (!wanted.empty() && in.readline(line)) {
+      ++number;
+      spans.clear();
+      appendwordspans(line, source.chartable, source.ignoreangle, lookup, spans);
+      for (const WordSpan& s : spans) {
+        if (s.list == 0) continue;
+        BeyondWord& w = words[static_cast<std::size_t>(s.list) - 1];
+        if (w.file >= 0) continue;  // met twice in this line
+        w.file = static_cast<int32_t>(file);
+        w.line = number;
+        w.context = contextline(line, static_cast<std::size_t>(s.offset),
+                                static_cast<std::size_t>(s.length));
+        wanted.erase(w.word);
+      }
+    }
+    in.close();
+  }
+}
+
+std::vector<std::string> findheadwords(const std::vector<ProfileEntry>& types,
+                                       const std::vector<std::string>& lists,
+                                       const CharTable& chartable, TextEncoding encoding) {
+  std::vector<std::string> headwords(types.size());
+  // The words wanted from each list.
+  std::vector<std::unordered_map<std::string, std::size_t>> wanted(lists.size());
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const int32_t list = types[i].list;
+    if (list >= 1 && static_cast<std::size_t>(list) <= lists.size()) {
+      wanted[static_cast<std::size_t>(list) - 1].emplace(types[i].word, i);
+    }
+  }
+  std::string line;
+  std::string word;
+  for (std::size_t n = 0; n < lists.size(); ++n) {
+    if (wanted[n].empty() || !fileexists(lists[n])) continue;
+    TextReader in;
+    in.open(lists[n], encoding);
+    std::string headword;
+    while (!wanted[n].empty() && in.readline(line)) {
+      if (isemptyline(line) || iscommentline(line)) continue;
+      const bool member = ismemberline(line);
+      uppercase(line);
+      int32_t pos = 1;
+      if (!getword(chartable, false, line, pos, word)) continue;
+      if (!member) headword = word;
+      if (headword.empty()) continue;
+      const auto it = wanted[n].find(word);
+      if (it == wanted[n].end()) continue;
+      headwords[it->second] = headword;
+      wanted[n].erase(it);
+    }
+    in.close();
+  }
+  return headwords;
+}
+
+std::string contextline(std::string_view line, std::size_t offset, std::size_t length,
+                        std::size_t width) {
+  offset = std::min(offset, line.size());
+  length = std::min(length, line.size() - offset);
+  // Tabs and other control characters read as blanks.
+  std::string text(line);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  }
+  std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return {};
+  std::size_t end = text.find_last_not_of(' ') + 1;
+  begin = std::min(begin, offset);
+  end = std::max(end, offset + length);
+  if (end - begin <= width) return text.substr(begin, end - begin);
+
+  // Cut around the word: as much before it as after it.
+  const std::size_t room = width > length ? width - length : 0;
+  std::size_t from = offset > room / 2 ? offset - room / 2 : 0;
+  from = std::max(from, begin);
+  std::size_t to = std::min(end, from + std::max(width, length));
+  if (to - from < width && from > begin) from = to > width ? std::max(begin, to - width) : begin;
+  // At blanks where they are near: no word cut in two at the ends.
+  const std::size_t slack = 12;
+  if (from > begin) {
+    const std::size_t blank = text.find(' ', from);
+    if (blank != std::string::npos && blank < offset && blank - from <= slack) from = blank + 1;
+  }
+  if (to < end) {
+    const std::size_t blank = text.rfind(' ', to);
+    if (blank != std::string::npos && blank >= offset + length && to - blank <= slack) to = blank;
+  }
+  std::string out;
+  if (from > begin) out += "...";
+  std::string_view middle(text.data() + from, to - from);
+  while (!middle.empty() && middle.front() == ' ' && from > begin) middle.remove_prefix(1);
+  while (!middle.empty() && middle.back() == ' ' && to < end) middle.remove_suffix(1);
+  out += middle;
+  if (to < end) out += "...";
+  return out;
+}
+
+std::vector<std::string> readknownwords(const std::string& name, const CharTable& chartable,
+                                        TextEncoding encoding) {
+  std::vector<std::string> words;
+  TextReader in;
+  in.open(name, encoding);
+  std::string line;
+  std::string word;
+  while (in.readline(line)) {
+    if (isemptyline(line) || iscommentline(line)) continue;
+    uppercase(line);
+    int32_t pos = 1;
+    if (getword(chartable, false, line, pos, word)) words.push_back(word);
+  }
+  in.close();
+  std::sort(words.begin(), words.end(),
+            [](const std::string& a, const std::string& b) { return comparewords(a, b) < 0; });
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  return words;
+}
+
+bool parsethresholds(std::string_view text, std::vector<double>& thresholds) {
+  std::vector<double> parsed;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    std::string_view item = text.substr(0, comma);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (item.empty() || item.find_first_not_of("0123456789.") != std::string_view::npos) {
+      return false;
+    }
+    double value = 0;
+    const auto res = std::from_chars(item.data(), item.data() + item.size(), value);
+    if (res.ec != std::errc() || res.ptr != item.data() + item.size()) return false;
+    if (!(value > 0.0 && value <= 100.0) || thousandths(value) == 0) return false;
+    parsed.push_back(value);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  thresholds = std::move(parsed);
+  return true;
+}
+
+std::string thresholdtext(double percent) {
+  std::string s = fixed(static_cast<double>(thousandths(percent)) / 1000.0, 3);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string coverageline(const Coverage& coverage) {
+  const auto part = [&coverage](bool known) {
+    std::string s;
+    for (const ThresholdReach& r : coverage.reach) {
+      if (!s.empty()) s += ", ";
+      const int32_t list = known ? r.knownlist : r.list;
+      s += thresholdtext(r.percent) + "%: " +
+           (list > 0 ? "list " + std::to_string(list) : std::string("not reached"));
+    }
+    return s;
+  };
+  std::string line = part(false);
+  if (coverage.hasknown) line += "; with known words " + part(true);
+  return line;
+}
+
+}  // namespace tavix
