@@ -1,0 +1,342 @@
+#include "beyondtab.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <exception>
+#include <utility>
+
+#include "base/fileops.h"
+#include "base/filenames.h"
+#include "base/limits.h"
+#include "displaytext.h"
+#include "export/export.h"
+#include "figuremodel.h"
+#include "listcolours.h"
+#include "run/runtables.h"
+#include "savefile.h"
+
+namespace {
+
+enum BeyondColumn { kWord, kList, kFreq, kRange, kText, kLine, kContext };
+
+QString pathtext(const std::string& name) {
+  return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+// The list of a word beyond the level: its name, or "none".
+QString listtext(int32_t list) {
+  return list == tavix::kOtherCode ? TBeyondTab::tr("none") : tavix::listname(list);
+}
+
+// "1", "1–2", ...: lists 1..n.
+QString listsrange(int n) {
+  return n == 1 ? QStringLiteral("1") : QStringLiteral("1\u2013%1").arg(n);
+}
+
+// context as HTML with word (upper case) in bold where it stands as a word.
+QString markedcontext(const QString& context, const QString& word) {
+  const QRegularExpression at(
+      QStringLiteral("(?<![\\p{L}\\p{N}])%1(?![\\p{L}\\p{N}])")
+          .arg(QRegularExpression::escape(word)),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  const QRegularExpressionMatch found = at.match(context);
+  if (!found.hasMatch()) return context.toHtmlEscaped();
+  return context.left(found.capturedStart()).toHtmlEscaped() + QStringLiteral("<b>") +
+         found.captured().toHtmlEscaped() + QStringLiteral("</b>") +
+         context.mid(found.capturedEnd()).toHtmlEscaped();
+}
+
+}  // namespace
+
+TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("BeyondPage"));
+  BeyondLevel = new QSpinBox(this);
+  BeyondLevel->setObjectName(QStringLiteral("BeyondLevel"));
+  BeyondLevel->setToolTip(tr("The words in none of lists 1 to this one are shown"));
+  BeyondCount = new QLabel(this);
+  BeyondCount->setObjectName(QStringLiteral("BeyondCount"));
+  BeyondCount->setTextFormat(Qt::RichText);
+  PrintWords = new QPushButton(tr("&Print..."), this);
+  PrintWords->setObjectName(QStringLiteral("PrintWords"));
+  PrintWords->setToolTip(tr("Prints the words with their contexts"));
+  SaveWords = new QPushButton(tr("Sa&ve..."), this);
+  SaveWords->setObjectName(QStringLiteral("SaveWords"));
+  SaveWords->setToolTip(tr("Saves the words as CSV or as a web page to hand out"));
+  BeyondTable = new QTableView(this);
+  BeyondTable->setObjectName(QStringLiteral("BeyondTable"));
+  figures_ = new FigureModel(this);
+  sorted_ = new SummaryLastModel(this);
+  sorted_->setSourceModel(figures_);
+  BeyondTable->setModel(sorted_);
+  BeyondTable->setSortingEnabled(true);
+  BeyondTable->sortByColumn(kWord, Qt::AscendingOrder);
+  BeyondTable->verticalHeader()->hide();
+  BeyondTable->verticalHeader()->setDefaultSectionSize(BeyondTable->fontMetrics().height() + 6);
+  BeyondTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  BeyondTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  BeyondTable->setAlternatingRowColors(true);
+  BeyondTable->setWordWrap(false);
+  BeyondTable->horizontalHeader()->setStretchLastSection(true);
+
+  auto* head = new QHBoxLayout;
+  auto* levellabel = new QLabel(tr("Words in none of lists 1 &to"), this);
+  levellabel->setBuddy(BeyondLevel);
+  head->addWidget(levellabel);
+  head->addWidget(BeyondLevel);
+  head->addSpacing(12);
+  head->addWidget(BeyondCount, 1);
+  head->addWidget(PrintWords);
+  head->addWidget(SaveWords);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 4, 0, 0);
+  column->addLayout(head);
+  column->addWidget(BeyondTable, 1);
+
+  connect(BeyondLevel, &QSpinBox::valueChanged, this, [this] {
+    if (loaded_) showwords();
+  });
+  connect(PrintWords, &QPushButton::clicked, this, &TBeyondTab::PrintWordsClick);
+  connect(SaveWords, &QPushButton::clicked, this, &TBeyondTab::SaveWordsClick);
+  clear();
+}
+
+TBeyondTab::~TBeyondTab() = default;
+
+void TBeyondTab::clear() {
+  reports_ = nullptr;
+  loaded_ = false;
+  failure_.clear();
+  all_ = {};
+  shown_ = {};
+  figures_->setrows({}, {}, {});
+  const QSignalBlocker block(BeyondLevel);
+  BeyondLevel->setRange(0, 0);
+  BeyondCount->clear();
+  PrintWords->setEnabled(false);
+  SaveWords->setEnabled(false);
+}
+
+void TBeyondTab::setrun(const std::vector<tavix::RunReport>* reports,
+                        const tavix::FigureOptions& options) {
+  clear();
+  reports_ = reports;
+  options_ = options;
+  int lists = 0;
+  if (reports_ != nullptr && !reports_->empty()) {
+    lists = static_cast<int>(reports_->front().profile.lists.size());
+  }
+  const QSignalBlocker block(BeyondLevel);
+  BeyondLevel->setRange(std::min(lists, 1), lists);
+  BeyondLevel->setValue(lists);
+  if (isVisible()) load();
+}
+
+int TBeyondTab::level() const { return BeyondLevel->value(); }
+
+void TBeyondTab::setlevel(int level) { BeyondLevel->setValue(level); }
+
+void TBeyondTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  load();
+}
+
+void TBeyondTab::load() {
+  if (loaded_ || reports_ == nullptr || reports_->empty()) return;
+  loaded_ = true;
+  // Every word of the run with its context: beyond level 0.
+  tavix::FigureOptions options = options_;
+  options.beyondlevel = 0;
+  options.contexts = true;
+  try {
+    all_ = tavix::maketables(*reports_, options);
+  } catch (const std::exception& error) {
+    failure_ = tavix::displaytext(error.what());
+    all_ = {};
+  }
+  showwords();
+}
+
+void TBeyondTab::showwords() {
+  const int n = level();
+  shown_ = {};
+  shown_.numlists = all_.numlists;
+  shown_.files = all_.files;
+  shown_.beyondlevel = n;
+  for (const tavix::BeyondWord& word : all_.beyond) {
+    if (word.list == tavix::kOtherCode || (word.list > n && word.list <= tavix::kMaxLists)) {
+      shown_.beyond.push_back(word);
+    }
+  }
+
+  const QStringList headings{tr("Word"), tr("List"), tr("Frequency"), tr("Range"),
+                             tr("Text"), tr("Line"), tr("Context")};
+  const QStringList tips{QString(),
+                         tr("The list of the word, or none"),
+                         tr("Occurrences in all texts"),
+                         tr("Texts it occurs in"),
+                         tr("The text of its first occurrence"),
+                         tr("The line of its first occurrence"),
+                         tr("The line of its first occurrence, about the word")};
+  std::vector<FigureRow> rows;
+  rows.reserve(shown_.beyond.size());
+  for (std::size_t i = 0; i < shown_.beyond.size(); ++i) {
+    const tavix::BeyondWord& w = shown_.beyond[i];
+    FigureRow row;
+    row.push_back({tavix::ansitext(w.word), static_cast<qint64>(i), false});
+    row.push_back({listtext(w.list), w.list, false});
+    row.push_back({QString::number(w.freq), w.freq});
+    row.push_back({QString::number(w.range), w.range});
+    if (w.file >= 0 && static_cast<std::size_t>(w.file) < shown_.files.size()) {
+      const QString path = pathtext(shown_.files[static_cast<std::size_t>(w.file)]);
+      row.push_back({QFileInfo(path).fileName(), w.file, false, path});
+      row.push_back({QString::number(w.line), QVariant::fromValue<qint64>(w.line)});
+    } else {
+      row.push_back({QString(), -1, false});
+      row.push_back({QString(), -1});
+    }
+    row.push_back({tavix::ansitext(w.context), {}, false});
+    rows.push_back(std::move(row));
+  }
+  figures_->setrows(headings, tips, std::move(rows));
+  BeyondTable->resizeColumnsToContents();
+
+  if (!failure_.isEmpty()) {
+    BeyondCount->setText(QStringLiteral("<span style=\"color:#c62828\">%1</span>")
+                             .arg(failure_.toHtmlEscaped()));
+  } else {
+    const int count = static_cast<int>(shown_.beyond.size());
+    BeyondCount->setText(count == 1 ? tr("1 word") : tr("%1 words").arg(count));
+  }
+  PrintWords->setEnabled(failure_.isEmpty());
+  SaveWords->setEnabled(failure_.isEmpty());
+}
+
+QString TBeyondTab::pagehtml() const {
+  const int n = shown_.beyondlevel;
+  const QString title =
+      n == 0 ? tr("Words of the texts") : tr("Words beyond list %1").arg(tavix::listname(n));
+  QStringList texts;
+  for (const std::string& file : shown_.files) {
+    texts << QFileInfo(pathtext(file)).fileName().toHtmlEscaped();
+  }
+  QStringList lists;
+  for (int list = 1; list <= n; ++list) {
+    lists << pathtext(tavix::listfilename(list)).toHtmlEscaped();
+  }
+  QString page;
+  page += QStringLiteral(
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+      "<style>\n"
+      "body { font-family: sans-serif; margin: 2em; color: #000; background: #fff; }\n"
+      "h1 { font-size: 1.5em; margin-bottom: 0.2em; }\n"
+      "p { margin: 0.3em 0; }\n"
+      "table { border-collapse: collapse; margin-top: 1em; width: 100%; }\n"
+      "th, td { border: 1px solid #999; padding: 0.25em 0.5em; text-align: left; "
+      "vertical-align: top; }\n"
+      "th { background: #eee; }\n"
+      "td.n { text-align: right; }\n"
+      "thead { display: table-header-group; }\n"
+      "tr { page-break-inside: avoid; }\n"
+      "</style>\n</head>\n<body>\n<h1>%1</h1>\n")
+              .arg(title.toHtmlEscaped());
+  page += QStringLiteral("<p><b>%1</b> %2</p>\n")
+              .arg(texts.size() == 1 ? tr("Text:") : tr("Texts:"), texts.join(QStringLiteral(", ")));
+  if (n > 0) {
+    page += QStringLiteral("<p><b>%1</b> %2</p>\n")
+                .arg(tr("Level:"),
+                     tr("lists %1 (%2); the words below are in none of them.")
+                         .arg(listsrange(n), lists.join(QStringLiteral(", "))));
+  }
+  const int count = static_cast<int>(shown_.beyond.size());
+  page += QStringLiteral("<p>%1</p>\n").arg(count == 1 ? tr("1 word.") : tr("%1 words.").arg(count));
+  page += QStringLiteral(
+              "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n<thead><tr><th>%1</th>"
+              "<th>%2</th><th>%3</th><th>%4</th><th>%5</th></tr></thead>\n<tbody>\n")
+              .arg(tr("Word"), tr("List"), tr("Frequency"), tr("Range"), tr("Context"));
+  for (const tavix::BeyondWord& w : shown_.beyond) {
+    const QString word = tavix::ansitext(w.word);
+    page += QStringLiteral(
+                "<tr><td>%1</td><td>%2</td><td class=\"n\" align=\"right\">%3</td>"
+                "<td class=\"n\" align=\"right\">%4</td><td>%5</td></tr>\n")
+                .arg(word.toHtmlEscaped(), listtext(w.list).toHtmlEscaped())
+                .arg(w.freq)
+                .arg(w.range)
+                .arg(markedcontext(tavix::ansitext(w.context), word));
+  }
+  page += QStringLiteral("</tbody>\n</table>\n<p><small>%1</small></p>\n</body>\n</html>\n")
+              .arg(tr("Made with Tavix on %1.")
+                       .arg(QDate::currentDate().toString(Qt::ISODate))
+                       .toHtmlEscaped());
+  return page;
+}
+
+std::string TBeyondTab::csvtext() const {
+  return tavix::csvtable(shown_, tavix::ExportMethods{}, "beyond");
+}
+
+QString TBeyondTab::save(const QString& name) {
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  const bool csv = suffix == QLatin1String("csv");
+  if (!csv && suffix != QLatin1String("html") && suffix != QLatin1String("htm")) {
+    return tr("%1 names neither a CSV file (.csv) nor a web page (.html).").arg(name);
+  }
+  const std::string file = tavix::localname(name);
+  if (reports_ != nullptr) {
+    for (const std::string& mine : tavix::protectedfiles(*reports_, std::string())) {
+      if (tavix::samefile(file, mine)) {
+        return tr("%1 is a file of the run (a text, a list or a results file); the words were "
+                  "not saved over it.")
+            .arg(name);
+      }
+    }
+  }
+  try {
+    tavix::savewhole(file, csv ? csvtext() : pagehtml().toStdString());
+  } catch (const std::exception& error) {
+    return tavix::messagetext(error.what());
+  }
+  return {};
+}
+
+void TBeyondTab::print(QPrinter& printer) const {
+  QTextDocument page;
+  page.setHtml(pagehtml());
+  page.print(&printer);
+}
+
+void TBeyondTab::PrintWordsClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(tr("Print the words"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  print(printer);
+}
+
+void TBeyondTab::SaveWordsClick() {
+  const QString csvfilter = tr("CSV files (*.csv)");
+  const QString htmlfilter = tr("Web pages (*.html *.htm)");
+  QString filter = htmlfilter;
+  QString name = QFileDialog::getSaveFileName(this, tr("Save the words"), QString(),
+                                              htmlfilter + QStringLiteral(";;") + csvfilter,
+                                              &filter);
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) {
+    name += filter == csvfilter ? QStringLiteral(".csv") : QStringLiteral(".html");
+  }
+  const QString failure = save(name);
+  if (!failure.isEmpty()) QMessageBox::warning(this, tr("Tavix"), failure);
+}
