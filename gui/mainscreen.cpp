@@ -44,6 +44,7 @@
 #include "base/workfolder.h"
 #include "base/textutil.h"
 #include "displaytext.h"
+#include "exportresults.h"
 #include "headworddialog.h"
 #include "helpwindow.h"
 #include "movecopydialog.h"
@@ -134,7 +135,8 @@ constexpr std::size_t boxindex(Box box) { return static_cast<std::size_t>(box); 
 // What the window keeps in its settings, besides the work folder.
 constexpr char kSizeKey[] = "Window/Size";
 // The folders of the Open, Save and Stop List dialogs, by FileDialog.
-constexpr const char* kDialogFolderKeys[] = {"Dialogs/Open", "Dialogs/Save", "Dialogs/StopList"};
+constexpr const char* kDialogFolderKeys[] = {"Dialogs/Open", "Dialogs/Save", "Dialogs/StopList",
+                                             "Dialogs/Export"};
 
 }  // namespace
 
@@ -337,6 +339,9 @@ void Tmain_screen::createmenu() {
   Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   Save1 = item(File1, "Save1", tr("&Save"));
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Export1 = item(File1, "Export1", tr("E&xport..."));
+  Export1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  Export1->setEnabled(false);  // until a run leaves results
   WorkFolder1 = item(File1, "WorkFolder1", tr("&Work Folder..."));
   ClearLog1 = item(File1, "ClearLog1", tr("Clear &Log"));
   MakeNewBaseList1 = item(File1, "MakeNewBaseList1", tr("Move/Copy Basewords"));
@@ -435,6 +440,7 @@ void Tmain_screen::connectcontrols() {
   connect(WorkFolder1, &QAction::triggered, this, &Tmain_screen::WorkFolder1Click);
   connect(ClearLog1, &QAction::triggered, this, &Tmain_screen::ClearLog1Click);
   connect(RestoreLists1, &QAction::triggered, this, &Tmain_screen::RestoreLists1Click);
+  connect(Export1, &QAction::triggered, this, &Tmain_screen::Export1Click);
   connect(MakeNewBaseList1, &QAction::triggered, this, &Tmain_screen::MakeNewBaseList1Click);
   connect(MakeHeadWordList1, &QAction::triggered, this, &Tmain_screen::MakeHeadWordList1Click);
   connect(Exit1, &QAction::triggered, this, &Tmain_screen::Exit1Click);
@@ -617,6 +623,17 @@ void Tmain_screen::RestoreLists1Click() {
   dialog.exec();
 }
 
+void Tmain_screen::Export1Click() {
+  const QStringList names = askfiles(FileDialog::kExport);
+  if (names.isEmpty()) return;
+  std::vector<std::string> written;
+  runcommand([this, &names, &written] {
+    written = tavix::exportreports(ResultsView->reports(), ResultsView->options(),
+                                   tavix::localname(names.front()));
+  });
+  if (!written.empty()) statusBar()->showMessage(tavix::exportedtext(written), 15000);
+}
+
 void Tmain_screen::MakeNewBaseList1Click() {
   TFormCopyHeadwords dialog(rs_, this);
   dialog.exec();
@@ -738,6 +755,10 @@ QStringList Tmain_screen::choosefiles(FileDialog which, const QString& folder) {
       caption = tr("Stop List");
       filter = tr("Stop Files (*.txt);;All files (*)");
       break;
+    case FileDialog::kExport: {
+      const QString name = tavix::chooseexportname(this, folder);
+      return name.isEmpty() ? QStringList() : QStringList{name};
+    }
   }
   QFileDialog dialog(this, caption, folder, filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -890,6 +911,7 @@ void Tmain_screen::setbox(QCheckBox* box, bool on) {
 void Tmain_screen::showresults(bool failed) {
   ResultsView->setreports(std::move(rs_.reports));
   rs_.reports.clear();
+  Export1->setEnabled(ResultsView->reportcount() > 0);
   if (failed || ResultsView->reportcount() == 0) return;
   Pages->setCurrentWidget(ResultsView);
   // The first results get a window large enough for the table, the chart
@@ -983,6 +1005,7 @@ void Tmain_screen::setrunning(bool running) {
     a->setEnabled(!running);
   }
   if (running) {
+    Export1->setEnabled(false);  // showresults enables it again
     RunBar->setRange(0, 0);  // busy until the run reports
     RunLabel->setText(tr("Checking the files..."));
     Cancel_run->setEnabled(true);
