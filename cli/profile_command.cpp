@@ -16,6 +16,7 @@
 #include "cliscreen.h"
 #include "commands.h"
 #include "options.h"
+#include "profile_figures.h"
 #include "run/choices.h"
 #include "run/rundriver.h"
 #include "run/runstate.h"
@@ -85,6 +86,7 @@ struct ProfileOptions {
   bool wait = false;
   std::vector<std::string> directories;  // -C DIR, in the order given
   bool help = false;
+  FigureRequest figures;  // --export, --coverage, --known, --beyond
 };
 
 // A whole number 0..64 written in decimal digits only.
@@ -120,7 +122,8 @@ enum Id : std::size_t {
   kZero,
   kMark,
   kOverwrite,
-  kYes,
+  kFigures,  // the options of figureoptions(), in their order
+  kYes = kFigures + 4,
   kNo,
   kQuiet,
   kWait,
@@ -150,6 +153,10 @@ std::vector<Option> profileoptions() {
       {"zero", 0, nullptr, "with --update: write the counts of the run alone"},
       {"mark", 0, nullptr, "write a marked copy FILE.mrk of every text"},
       {"overwrite", 0, nullptr, "replace marked copies without asking"},
+      figureoptions()[0],
+      figureoptions()[1],
+      figureoptions()[2],
+      figureoptions()[3],
       {"yes", 'y', nullptr, "answer OK to every question"},
       {"no", 0, nullptr, "answer Cancel to every question"},
       {"quiet", 'q', nullptr, "do not echo the progress log"},
@@ -162,6 +169,7 @@ std::vector<Option> profileoptions() {
 // Takes one option into opts. Returns the usage error message, or empty.
 std::string takeoption(std::size_t id, const std::string& value, const std::string& as,
                        ProfileOptions& opts) {
+  if (id >= kFigures && id < kYes) return takefigureoption(id - kFigures, value, as, opts.figures);
   switch (id) {
     case kResults:
       if (value.empty()) return "option '" + as + "' needs a file name";
@@ -271,7 +279,7 @@ std::string parseprofile(const std::vector<std::string>& args, ProfileOptions& o
   if (opts.stoplistgiven && !fileexists(opts.stoplist)) {
     return "stop-list file '" + opts.stoplist + "' does not exist";
   }
-  return {};
+  return checkfigures(opts.figures, opts.files, opts.results, opts.batch, opts.stoplist);
 }
 
 // Sets the window's controls as the options give them.
@@ -374,8 +382,11 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
       screen.setbox(Box::UseStopList, true);
       if (!choosestoplist(rs, opts.stoplist)) screen.setbox(Box::UseStopList, false);
     }
+    rs.collectresults = !opts.quiet || !opts.figures.exportnames.empty();
     Process_filesClick(rs);
     if (rs.cannotrun) status = kFailed;
+    screen.finish();
+    if (!reportfigures(rs, opts.figures, opts.quiet, out, err)) status = kFailed;
   } catch (const RunCancelled&) {
     // The log says so.
     status = kFailed;

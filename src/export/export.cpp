@@ -42,6 +42,43 @@ std::string utf8(std::string_view cp1252) {
   return out;
 }
 
+// A file name as text: its bytes when they are UTF-8 (as names on this
+// system are), else read as Windows-1252.
+std::string nametext(std::string_view name) {
+  std::size_t at = 0;
+  while (at < name.size()) {
+    bool valid = false;
+    char32_t cp = 0;
+    at += nextutf8unit(name.data() + at, name.size() - at, valid, cp);
+    if (!valid) return utf8(name);
+  }
+  return std::string(name);
+}
+
+// name with "." and empty parts dropped and ".." taken back, absolute.
+std::string plainname(const std::string& name) {
+  const std::string full = absolutename(name);
+  std::vector<std::string_view> parts;
+  std::string_view rest(full);
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  return out.empty() ? "/" : out;
+}
+
 // Rounded to two decimals, half away from zero, as the results file rounds.
 double two(double value) { return static_cast<double>(std::llround(value * 100.0)) / 100.0; }
 
@@ -86,34 +123,42 @@ Table profiletable(const ProfileTables& t) {
   return table;
 }
 
+// A row per list (lists 1..n taken together), the known words' row, and a
+// row per threshold with the list that reaches it.
 Table coveragetable(const ProfileTables& t) {
   const Coverage& c = t.coverage;
   Table table{"coverage",
-              {"lists", "tokens", "cumulative_tokens", "cumulative_percent",
-               "known_cumulative_tokens", "known_cumulative_percent"},
+              {"row", "list", "tokens", "cumulative_tokens", "cumulative_percent",
+               "known_cumulative_tokens", "known_cumulative_percent", "threshold_percent",
+               "reached_at_list", "known_reached_at_list"},
               {}};
+  const auto blank = [&table] { return std::vector<Cell>(table.columns.size(), Empty{}); };
   for (const CoverageStep& s : c.steps) {
-    std::vector<Cell> row{"1-" + std::to_string(s.list), s.tokens, s.cumtokens,
-                          percent(s.cumtokens, c.total)};
+    std::vector<Cell> row = blank();
+    row[0] = "lists 1-" + std::to_string(s.list);
+    row[1] = int64_t{s.list};
+    row[2] = s.tokens;
+    row[3] = s.cumtokens;
+    row[4] = percent(s.cumtokens, c.total);
     if (c.hasknown) {
-      row.emplace_back(s.knowncumtokens);
-      row.emplace_back(percent(s.knowncumtokens, c.total));
-    } else {
-      row.emplace_back(Empty{});
-      row.emplace_back(Empty{});
+      row[5] = s.knowncumtokens;
+      row[6] = percent(s.knowncumtokens, c.total);
     }
     table.rows.push_back(std::move(row));
   }
   if (c.hasknown) {
-    table.rows.push_back({std::string("known"), c.known.tokens, Empty{},
-                          percent(c.known.tokens, c.total), Empty{}, Empty{}});
+    std::vector<Cell> row = blank();
+    row[0] = std::string("known words");
+    row[2] = c.known.tokens;
+    table.rows.push_back(std::move(row));
   }
-  // A row per threshold: the list reaching it.
   for (const ThresholdReach& r : c.reach) {
-    table.rows.push_back({thresholdtext(r.percent) + "%", Empty{}, Empty{}, Empty{},
-                          Empty{}, Empty{}});
-    table.rows.back()[1] = reachcell(r.list);
-    if (c.hasknown) table.rows.back()[4] = reachcell(r.knownlist);
+    std::vector<Cell> row = blank();
+    row[0] = thresholdtext(r.percent) + "%";
+    row[7] = two(r.percent);
+    row[8] = reachcell(r.list);
+    if (c.hasknown) row[9] = reachcell(r.knownlist);
+    table.rows.push_back(std::move(row));
   }
   return table;
 }
@@ -132,7 +177,7 @@ Table textstable(const ProfileTables& t, const std::vector<double>& thresholds) 
   }
   for (const double p : thresholds) table.columns.push_back("reach_" + thresholdtext(p));
   for (const TextRow& r : t.texts) {
-    std::vector<Cell> row{std::string("text"), utf8(r.name), r.tokens, r.types};
+    std::vector<Cell> row{std::string("text"), nametext(r.name), r.tokens, r.types};
     for (std::size_t n = 0; n < lists; ++n) {
       row.emplace_back(r.listtokens[n]);
       row.emplace_back(percent(r.listtokens[n], r.tokens));
@@ -210,7 +255,7 @@ Table beyondtable(const ProfileTables& t) {
   for (const BeyondWord& w : t.beyond) {
     std::vector<Cell> row{utf8(w.word), listlabel(w.list), int64_t{w.freq}, int64_t{w.range}};
     if (w.file >= 0 && static_cast<std::size_t>(w.file) < t.files.size()) {
-      row.emplace_back(utf8(t.files[static_cast<std::size_t>(w.file)]));
+      row.emplace_back(nametext(t.files[static_cast<std::size_t>(w.file)]));
       row.emplace_back(w.line);
     } else {
       row.emplace_back(Empty{});
@@ -235,15 +280,15 @@ Table methodstable(const ProfileTables& t, const ExportMethods& m) {
   add("lists", "", std::to_string(t.numlists));
   add("beyond_level", "", std::to_string(t.beyondlevel));
   for (const ExportMethods::File& f : m.lists) {
-    table.rows.push_back({f.role, utf8(f.name), Empty{}, f.entries, f.families,
+    table.rows.push_back({f.role, nametext(f.name), Empty{}, f.entries, f.families,
                           f.sha256.empty() ? Cell(Empty{}) : Cell(f.sha256)});
   }
   for (const ExportMethods::File* f : {&m.classes, &m.stoplist, &m.known}) {
-    table.rows.push_back({f->role, f->name.empty() ? std::string("none") : utf8(f->name),
+    table.rows.push_back({f->role, f->name.empty() ? std::string("none") : nametext(f->name),
                           Empty{}, Empty{}, Empty{},
                           f->sha256.empty() ? Cell(Empty{}) : Cell(f->sha256)});
   }
-  for (const auto& [option, value] : m.options) add("option", utf8(option), utf8(value));
+  for (const auto& [option, value] : m.options) add("option", nametext(option), nametext(value));
   return table;
 }
 
@@ -307,12 +352,32 @@ Json jsoncell(const Cell& cell) {
   return nullptr;
 }
 
+// Whether column is a count column F1, F2, ...
+bool percolumn(const std::string& column) {
+  return column.size() > 1 && column[0] == 'F' &&
+         column.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+// The rows of table as objects keyed by column; the count columns F1, F2,
+// ... go into one array, "per_file".
 Json jsonrows(const Table& table) {
   Json rows = Json::array();
+  std::size_t first = table.columns.size();
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (percolumn(table.columns[i])) {
+      first = i;
+      break;
+    }
+  }
   for (const std::vector<Cell>& row : table.rows) {
     Json object = Json::object();
-    for (std::size_t i = 0; i < row.size() && i < table.columns.size(); ++i) {
+    for (std::size_t i = 0; i < row.size() && i < first; ++i) {
       object[table.columns[i]] = jsoncell(row[i]);
+    }
+    if (first < table.columns.size()) {
+      Json counts = Json::array();
+      for (std::size_t i = first; i < row.size(); ++i) counts.push_back(jsoncell(row[i]));
+      object["per_file"] = std::move(counts);
     }
     rows.push_back(std::move(object));
   }
@@ -321,7 +386,7 @@ Json jsonrows(const Table& table) {
 
 Json jsonfile(const ExportMethods::File& f) {
   Json j = Json::object();
-  j["name"] = f.name.empty() ? Json(nullptr) : Json(utf8(f.name));
+  j["name"] = f.name.empty() ? Json(nullptr) : Json(nametext(f.name));
   j["sha256"] = f.sha256.empty() ? Json(nullptr) : Json(f.sha256);
   return j;
 }
@@ -348,7 +413,7 @@ Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
   j["thresholds"] = thresholdsof(t);
   j["beyond_level"] = t.beyondlevel;
   Json options = Json::object();
-  for (const auto& [option, value] : m.options) options[utf8(option)] = utf8(value);
+  for (const auto& [option, value] : m.options) options[nametext(option)] = nametext(value);
   j["options"] = std::move(options);
   return j;
 }
@@ -362,7 +427,10 @@ void checkxlsx(lxw_error status, const std::string& name) {
 }
 
 void writexlsx(const std::vector<Table>& tables, const std::string& name) {
-  lxw_workbook* book = workbook_new(name.c_str());
+  // Rows go to the file as they are written, in order, not kept in memory.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(name.c_str(), &options);
   if (book == nullptr) throw FileError("create", name, "cannot create the workbook");
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
@@ -462,7 +530,7 @@ std::string lowercase(std::string_view s) {
 
 bool sameplace(const std::string& a, const std::string& b) {
   if (samefile(a, b)) return true;
-  return absolutename(realfile(a)) == absolutename(realfile(b));
+  return plainname(realfile(a)) == plainname(realfile(b));
 }
 
 }  // namespace
@@ -538,6 +606,21 @@ std::string exportrefusal(std::string_view name, const std::vector<std::string>&
   return {};
 }
 
+std::string exportrefusal(const std::vector<std::string>& names,
+                          const std::vector<std::string>& protect) {
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    if (std::string refusal = exportrefusal(name, protect); !refusal.empty()) return refusal;
+    for (const std::string& file : exportfiles(name)) {
+      for (const std::string& earlier : files) {
+        if (sameplace(file, earlier)) return "Export file '" + file + "' is named twice";
+      }
+      files.push_back(file);
+    }
+  }
+  return {};
+}
+
 std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
                      std::string_view table) {
   for (const Table& t : alltables(tables, methods)) {
@@ -546,8 +629,8 @@ std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
   return {};
 }
 
-std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods) {
-  const std::vector<Table> all = alltables(tables, methods);
+std::string jsontext(const ProfileTables& tables, const ExportMethods& methods,
+                     const std::vector<Table>& all) {
   Json doc = Json::object();
   doc["schema_version"] = kExportSchemaVersion;
   doc["methods"] = jsonmethods(tables, methods);
@@ -602,37 +685,49 @@ std::string jsondocument(const ProfileTables& tables, const ExportMethods& metho
   doc["families"] = jsonrows(all[3]);
   doc["beyond"] = Json{{"level", tables.beyondlevel}, {"words", jsonrows(all[5])}};
   Json files = Json::array();
-  for (const std::string& f : tables.files) files.push_back(utf8(f));
+  for (const std::string& f : tables.files) files.push_back(nametext(f));
   doc["files"] = std::move(files);
-  return doc.dump(1, '\t') + "\n";
+  return doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods) {
+  return jsontext(tables, methods, alltables(tables, methods));
 }
 
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::string& name,
                                       const std::vector<std::string>& protect) {
-  if (std::string refusal = exportrefusal(name, protect); !refusal.empty()) {
+  return exporttables(tables, methods, std::vector<std::string>{name}, protect);
+}
+
+std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
+                                      const std::vector<std::string>& names,
+                                      const std::vector<std::string>& protect) {
+  // Every name is checked before anything is written.
+  if (std::string refusal = exportrefusal(names, protect); !refusal.empty()) {
     throw ExportRefused(refusal);
   }
-  const std::vector<std::string> files = exportfiles(name);
-  switch (*exportformat(name)) {
-    case ExportFormat::kJson:
-      writetext(name, jsondocument(tables, methods));
-      break;
-    case ExportFormat::kCsv: {
-      const std::vector<Table> all = alltables(tables, methods);
-      for (std::size_t i = 0; i < all.size() && i < files.size(); ++i) {
-        writetext(files[i], csvtext(all[i]));
-      }
-      break;
+  std::vector<std::string> files;
+  const std::vector<Table> all = alltables(tables, methods);
+  for (const std::string& name : names) {
+    const std::vector<std::string> written = exportfiles(name);
+    switch (*exportformat(name)) {
+      case ExportFormat::kJson:
+        writetext(name, jsontext(tables, methods, all));
+        break;
+      case ExportFormat::kCsv:
+        for (std::size_t i = 0; i < all.size() && i < written.size(); ++i) {
+          writetext(written[i], csvtext(all[i]));
+        }
+        break;
+      case ExportFormat::kXlsx:
+        writeatomically(name, [&all](int fd, const std::string& temp) {
+          closefile(fd, temp);
+          writexlsx(all, temp);
+        });
+        break;
     }
-    case ExportFormat::kXlsx: {
-      const std::vector<Table> all = alltables(tables, methods);
-      writeatomically(name, [&all](int fd, const std::string& temp) {
-        closefile(fd, temp);
-        writexlsx(all, temp);
-      });
-      break;
-    }
+    files.insert(files.end(), written.begin(), written.end());
   }
   return files;
 }

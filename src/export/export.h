@@ -78,6 +78,9 @@ class ExportRefused : public std::runtime_error {
 // disk, or the same absolute name when it does not exist yet).
 [[nodiscard]] std::string exportrefusal(std::string_view name,
                                         const std::vector<std::string>& protect);
+// The same for several names, each also against the files of the others.
+[[nodiscard]] std::string exportrefusal(const std::vector<std::string>& names,
+                                        const std::vector<std::string>& protect);
 
 // Writes tables and methods to name in the format of its extension, every
 // file atomically; returns the names of the files written (as exportfiles).
@@ -87,6 +90,12 @@ class ExportRefused : public std::runtime_error {
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::string& name,
                                       const std::vector<std::string>& protect);
+// The same for several names (say one of each format), the tables worked
+// out once; every name is checked first (two names that would write the
+// same file are refused too).
+std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
+                                      const std::vector<std::string>& names,
+                                      const std::vector<std::string>& protect);
 
 // The text of one table as CSV (RFC 4180: CR LF line ends, every field that
 // holds a comma, a quote, CR or LF quoted, quotes doubled; UTF-8), header
@@ -95,7 +104,9 @@ std::vector<std::string> exporttables(const ProfileTables& tables, const ExportM
 [[nodiscard]] std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
                                    std::string_view table);
 
-// The JSON document, as written to a .json file.
+// The JSON document, as written to a .json file: one line, the tables as
+// arrays of objects keyed by column, the count columns F1, F2, ... of the
+// words and families as one array "per_file".
 [[nodiscard]] std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods);
 
 }  // namespace tavix

@@ -16,6 +16,9 @@
 namespace tavix {
 namespace {
 
+void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
+                    const std::vector<int32_t>& firstfile);
+
 bool wordorder(const ProfileEntry& a, const ProfileEntry& b) {
   return comparewords(a.word, b.word) < 0;
 }
@@ -310,8 +313,15 @@ ProfileTables maketables(const std::vector<RunProfile>& run, const TextSource& s
   t.beyondlevel = options.beyondlevel < 0 || options.beyondlevel > t.numlists
                       ? t.numlists
                       : options.beyondlevel;
+  std::vector<int32_t> firstfile;  // the first text each word occurs in, by its counts
   for (const ProfileEntry& e : profile.types) {
     if (!counted(e.list) || e.list <= t.beyondlevel) continue;
+    const auto first = std::find_if(e.filefreq.begin(), e.filefreq.end(),
+                                    [](int32_t f) { return f > 0; });
+    // Counted only beyond the 64 columns: in any text from the 65th on.
+    firstfile.push_back(first == e.filefreq.end()
+                            ? -1
+                            : static_cast<int32_t>(first - e.filefreq.begin()));
     BeyondWord w;
     w.word = e.word;
     w.list = e.list;
@@ -327,29 +337,51 @@ ProfileTables maketables(const std::vector<RunProfile>& run, const TextSource& s
   if (options.contexts) {
     TextSource texts = source;
     texts.files = t.files;
-    findcontexts(t.beyond, texts);
+    findcontextsin(t.beyond, texts, firstfile);
   }
   return t;
 }
 
-void findcontexts(std::vector<BeyondWord>& words, const TextSource& source) {
-  std::unordered_map<std::string, std::size_t> wanted;
+namespace {
+
+// findcontexts, with the text of every word's first occurrence when it is
+// known (firstfile[i] for words[i]; -1 or no list: any text), so that each
+// text is read only up to the last first occurrence it holds.
+void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
+                    const std::vector<int32_t>& firstfile) {
+  using Wanted = std::unordered_map<std::string, std::size_t>;
+  std::vector<Wanted> infile(source.files.size());
+  Wanted anywhere;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (words[i].file < 0) wanted.emplace(words[i].word, i);
+    if (words[i].file >= 0) continue;
+    const int32_t first = i < firstfile.size() ? firstfile[i] : -1;
+    if (first >= 0 && static_cast<std::size_t>(first) < infile.size()) {
+      infile[static_cast<std::size_t>(first)].emplace(words[i].word, i);
+    } else {
+      anywhere.emplace(words[i].word, i);
+    }
   }
   std::string line;
+  std::string key;
   std::vector<WordSpan> spans;
-  for (std::size_t file = 0; file < source.files.size() && !wanted.empty(); ++file) {
+  for (std::size_t file = 0; file < source.files.size(); ++file) {
+    Wanted& here = infile[file];
+    if (here.empty() && anywhere.empty()) continue;
     const std::string& name = source.files[file];
     if (iswordperfect(name)) continue;
     TextReader in;
     in.open(name, source.encoding);
     int64_t number = 0;
-    const auto lookup = [&wanted](std::string_view word) -> int32_t {
-      const auto it = wanted.find(std::string(word));
-      return it == wanted.end() ? 0 : static_cast<int32_t>(it->second + 1);
+    const auto lookup = [&](std::string_view word) -> int32_t {
+      key.assign(word);
+      auto it = here.find(key);
+      if (it == here.end()) {
+        it = anywhere.find(key);
+        if (it == anywhere.end()) return 0;
+      }
+      return static_cast<int32_t>(it->second + 1);
     };
-    while (!wanted.empty() && in.readline(line)) {
+    while ((!here.empty() || !anywhere.empty()) && in.readline(line)) {
       ++number;
       spans.clear();
       appendwordspans(line, source.chartable, source.ignoreangle, lookup, spans);
@@ -361,11 +393,17 @@ void findcontexts(std::vector<BeyondWord>& words, const TextSource& source) {
         w.line = number;
         w.context = contextline(line, static_cast<std::size_t>(s.offset),
                                 static_cast<std::size_t>(s.length));
-        wanted.erase(w.word);
+        if (here.erase(w.word) == 0) anywhere.erase(w.word);
       }
     }
     in.close();
   }
+}
+
+}  // namespace
+
+void findcontexts(std::vector<BeyondWord>& words, const TextSource& source) {
+  findcontextsin(words, source, {});
 }
 
 std::vector<std::string> findheadwords(const std::vector<ProfileEntry>& types,

@@ -50,6 +50,32 @@ std::string classesfile(const RunReport& report) {
   return fileexists(name) ? name : std::string();
 }
 
+const char* onoff(bool on) { return on ? "on" : "off"; }
+
+// The settings of a run as options, named as tavix-cli names them.
+std::vector<std::pair<std::string, std::string>> settingoptions(const RunSettings& s) {
+  const char* sort = s.sortbyalpha ? "alpha" : s.sortbyfreq ? "freq" : s.sortbyrange ? "range" : "none";
+  return {
+      {"lists", std::to_string(s.numlists)},
+      {"list1", onoff(s.Basewrd1_on)},
+      {"list2", onoff(s.Basewrd2_on)},
+      {"list3", onoff(s.Basewrd3_on)},
+      {"forms", onoff(s.Forms)},
+      {"numbers", onoff(s.Writenumbers)},
+      {"others", onoff(s.others)},
+      {"sort", sort},
+      {"batch", onoff(s.BatchFiles)},
+      {"stop-list", onoff(s.UseStopList)},
+      {"ignore-angle", onoff(s.Ignore_Angle)},
+      {"encoding", encodingname(s.textencoding)},
+      {"output-encoding", s.utf8results ? "utf-8" : "windows-1252"},
+      {"update", onoff(s.Udate_Basewords)},
+      {"zero", onoff(s.Zero_base)},
+      {"mark", onoff(s.Mark_Texts)},
+      {"overwrite", onoff(s.Overwrite)},
+  };
+}
+
 }  // namespace
 
 ProfileTables maketables(const std::vector<RunReport>& reports, const FigureOptions& options) {
@@ -72,11 +98,13 @@ ExportMethods runmethods(const std::vector<RunReport>& reports, const std::strin
   ExportMethods m;
   m.version = version;
   m.date = isonow();
-  m.options = std::move(options);
   m.known = describe("known words", knownname);
   m.classes.role = "classes";
   m.stoplist.role = "stop list";
-  if (reports.empty()) return m;
+  if (reports.empty()) {
+    m.options = std::move(options);
+    return m;
+  }
   const RunReport& first = reports.front();
   m.encoding = encodingname(first.settings.textencoding);
   const std::vector<std::string> lists = listfiles(first);
@@ -90,6 +118,8 @@ ExportMethods runmethods(const std::vector<RunReport>& reports, const std::strin
   }
   m.classes = describe("classes", classesfile(first));
   m.stoplist = describe("stop list", first.stoplist);
+  m.options = settingoptions(first.settings);
+  m.options.insert(m.options.end(), options.begin(), options.end());
   return m;
 }
 
@@ -103,8 +133,12 @@ std::vector<std::string> protectedfiles(const std::vector<RunReport>& reports,
     if (!r.stoplist.empty()) names.push_back(r.stoplist);
   }
   if (!reports.empty()) {
-    const std::vector<std::string> lists = listfiles(reports.front());
-    names.insert(names.end(), lists.begin(), lists.end());
+    // Every base list there is, used by this run or not.
+    const std::string& progdir = reports.front().settings.progdir;
+    for (int32_t n = 1; n <= kMaxLists; ++n) {
+      const std::string list = resolvename(progdir, listfilename(n));
+      if (fileexists(list)) names.push_back(list);
+    }
     const std::string classes = classesfile(reports.front());
     if (!classes.empty()) names.push_back(classes);
   }
@@ -115,6 +149,13 @@ std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
                                    const std::string& name, const std::string& knownname) {
   return exporttables(tables, methods, name, protectedfiles(reports, knownname));
+}
+
+std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
+                                   const ProfileTables& tables, const ExportMethods& methods,
+                                   const std::vector<std::string>& names,
+                                   const std::string& knownname) {
+  return exporttables(tables, methods, names, protectedfiles(reports, knownname));
 }
 
 }  // namespace tavix

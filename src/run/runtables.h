@@ -29,8 +29,9 @@ namespace tavix {
 // What the run of reports was made with, for the export's methods block:
 // the base lists (entries, families, SHA-256 of the files in the program
 // folder), the classes file, the stop list and the known-words list (name
-// and SHA-256, or none), the encoding, and options (every option of the
-// run, as the front end names them). version: the program's. The date is
+// and SHA-256, or none), the encoding, and as options every setting of the
+// run (named as tavix-cli's options are) followed by options (those of the
+// front end beyond the settings, such as the thresholds or the export). version: the program's. The date is
 // now, in local time. Files that cannot be read are named without a digest.
 [[nodiscard]] ExportMethods runmethods(const std::vector<RunReport>& reports,
                                        const std::string& version, const std::string& knownname,
@@ -46,6 +47,11 @@ namespace tavix {
 std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
                                    const std::string& name, const std::string& knownname);
+// The same for several names (exporttables).
+std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
+                                   const ProfileTables& tables, const ExportMethods& methods,
+                                   const std::vector<std::string>& names,
+                                   const std::string& knownname);
 
 }  // namespace tavix
 

@@ -1,0 +1,193 @@
+#include "profile_figures.h"
+
+#include "base/fileerror.h"
+#include "base/filenames.h"
+#include "base/fileops.h"
+#include "base/paths.h"
+#include "commands.h"
+#include "export/export.h"
+#include "results/report.h"
+#include "run/runtables.h"
+
+namespace tavix {
+namespace {
+
+enum Id : std::size_t { kExport, kCoverage, kKnown, kBeyond };
+
+// A whole number 0..64.
+bool parselevel(const std::string& text, int32_t& level) {
+  if (text.empty() || text.size() > 2) return false;
+  int32_t v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v > kMaxLists) return false;
+  level = v;
+  return true;
+}
+
+// The counters of the results file's profile table, from the profile.
+RunCounters tablecounters(const ProfileData& p) {
+  RunCounters c;
+  for (std::size_t n = 0; n < p.lists.size() && n < static_cast<std::size_t>(kMaxLists); ++n) {
+    c.listtokens[n + 1] = p.lists[n].tokens;
+    c.listtypes[n + 1] = p.lists[n].types;
+    c.listfamilies[n + 1] = p.lists[n].families;
+  }
+  c.othertokens = p.others.tokens;
+  c.othertypes = p.others.types;
+  c.totaltokens = p.total.tokens;
+  c.totaltypes = p.total.types;
+  c.totalfamilies = p.total.families;
+  return c;
+}
+
+// The marked texts the run wrote, as its log names them ("    as NAME"
+// after "Marking file: ...").
+std::vector<std::string> markedtexts(const Screen& screen) {
+  std::vector<std::string> names;
+  bool marking = false;
+  for (int i = 0; i < screen.progresslinecount(); ++i) {
+    const std::string line = screen.progressline(i);
+    const std::size_t as = line.find("    as ");
+    if (marking && as != std::string::npos) names.push_back(line.substr(as + 7));
+    marking = line.find("Marking file: ") != std::string::npos;
+  }
+  return names;
+}
+
+// Every file the run and the export wrote, absolute.
+std::vector<std::string> writtenfiles(const RunState& rs, const std::vector<std::string>& exports) {
+  std::vector<std::string> names;
+  for (const RunReport& r : rs.reports) {
+    if (!r.resultsname.empty()) names.push_back(absolutename(r.resultsname));
+  }
+  for (const std::string& name : exports) names.push_back(absolutename(name));
+  for (const std::string& name : markedtexts(rs.log.screen)) names.push_back(absolutename(name));
+  if (rs.settings.Udate_Basewords && rs.settings.baselistson()) {
+    for (int32_t n = 1; n <= rs.settings.numlists && n <= kMaxLists; ++n) {
+      const std::string list = resolvename(rs.settings.progdir, listfilename(n));
+      if (fileexists(list)) names.push_back(absolutename(list));
+    }
+  }
+  return names;
+}
+
+void printsummary(const ProfileTables& tables, const std::vector<std::string>& written,
+                  std::ostream& out) {
+  const RunCounters counters = tablecounters(tables.profile);
+  out << "\n" << kProfileHead << "\n\n";
+  for (int32_t n = 1; n <= tables.numlists; ++n) out << listrow(counters, n) << "\n";
+  out << otherrow(counters) << "\n\n" << totalrow(counters) << "\n\n";
+  if (!tables.coverage.reach.empty()) out << "Coverage: " << coverageline(tables.coverage) << "\n";
+  if (!written.empty()) {
+    out << "Files written:\n";
+    for (const std::string& name : written) out << "  " << name << "\n";
+  }
+}
+
+}  // namespace
+
+std::vector<Option> figureoptions() {
+  return {
+      {"export", 0, "FILE", "also write the tables to FILE: .json, .csv (a file per table) or "
+                            ".xlsx (may be repeated)"},
+      {"coverage", 0, "LIST", "coverage thresholds in per cent (default 95,98)"},
+      {"known", 0, "FILE", "words counted as known for coverage (one a line, or a base list)"},
+      {"beyond", 0, "N", "list the words beyond lists 1..N (0 to 64; default the last list)"},
+  };
+}
+
+std::string takefigureoption(std::size_t index, const std::string& value, const std::string& as,
+                             FigureRequest& request) {
+  switch (index) {
+    case kExport:
+      if (value.empty()) return "option '" + as + "' needs a file name";
+      if (!exportformat(value)) {
+        return "export file '" + value + "' must end with .json, .csv or .xlsx";
+      }
+      request.exportnames.push_back(value);
+      break;
+    case kCoverage:
+      if (!parsethresholds(value, request.figures.thresholds)) {
+        return "invalid coverage '" + value +
+               "' (per cents above 0 and at most 100, separated by commas, e.g. 90,95,98)";
+      }
+      break;
+    case kKnown:
+      if (value.empty()) return "option '" + as + "' needs a file name";
+      request.knownname = value;
+      break;
+    case kBeyond:
+      if (!parselevel(value, request.figures.beyondlevel)) {
+        return "invalid level '" + value + "' (a whole number from 0 to 64)";
+      }
+      break;
+    default:
+      return {};
+  }
+  request.given.emplace_back(figureoptions()[index].name, value);
+  return {};
+}
+
+std::string checkfigures(const FigureRequest& request, const std::vector<std::string>& files,
+                         const std::string& results, bool batch, const std::string& stoplist) {
+  if (!request.knownname.empty() && !fileexists(request.knownname)) {
+    return "known-words file '" + request.knownname + "' does not exist";
+  }
+  if (request.exportnames.empty()) return {};
+  std::vector<std::string> protect = files;
+  for (const std::string& file : files) {
+    if (batch) protect.push_back(batchresultsname(file));
+  }
+  if (!batch && !results.empty()) protect.push_back(saveresultsname(results));
+  if (!stoplist.empty()) protect.push_back(stoplist);
+  if (!request.knownname.empty()) protect.push_back(request.knownname);
+  const std::string here = currentdirectory();
+  for (int32_t n = 1; n <= kMaxLists; ++n) {
+    protect.push_back(resolvename(here, listfilename(n)));
+  }
+  protect.push_back(resolvename(here, kCharTableName));
+  std::string refusal = exportrefusal(request.exportnames, protect);
+  if (!refusal.empty()) refusal[0] = static_cast<char>(refusal[0] - 'A' + 'a');
+  return refusal;
+}
+
+bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet, std::ostream& out,
+                   std::ostream& err) {
+  if (rs.reports.empty() || (quiet && request.exportnames.empty())) return true;
+  bool ok = true;
+  std::vector<std::string> exported;
+  try {
+    FigureOptions options = request.figures;
+    const RunReport& first = rs.reports.front();
+    if (!request.knownname.empty()) {
+      options.known =
+          readknownwords(request.knownname, first.chartable, first.settings.textencoding);
+    }
+    // The context lines are read for the export alone.
+    options.contexts = !request.exportnames.empty();
+    const ProfileTables tables = maketables(rs.reports, options);
+    if (!request.exportnames.empty()) {
+      try {
+        const ExportMethods methods =
+            runmethods(rs.reports, TAVIX_VERSION, request.knownname, request.given);
+        exported = exportrun(rs.reports, tables, methods, request.exportnames, request.knownname);
+      } catch (const ExportRefused& e) {
+        err << kProgramName << ": " << e.what() << "\n";
+        ok = false;
+      } catch (const FileError& e) {
+        reporterror(err, e);
+        ok = false;
+      }
+    }
+    if (!quiet) printsummary(tables, writtenfiles(rs, exported), out);
+  } catch (const FileError& e) {
+    reporterror(err, e);
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace tavix

@@ -1,0 +1,115 @@
+#include "export/export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/fileerror.h"
+#include "support/tempdir.h"
+
+namespace tavix {
+namespace {
+
+// Two words and one text, with what a word, a file name and a context
+// line may hold: a comma, a quote, a character beyond ASCII.
+ProfileTables smalltables() {
+  ProfileTables t;
+  t.numlists = 1;
+  t.files = {"a, \"b\".txt"};
+  t.profile.lists = {ProfileRow{3, 1, 1}};
+  t.profile.others = ProfileRow{1, 1, 0};
+  t.profile.total = ProfileRow{4, 2, 1};
+  t.profile.columns = 1;
+  t.profile.types = {ProfileEntry{"CAF\xC9", 1, 3, 3, 1, {3}},
+                     ProfileEntry{"ZOO", kOtherCode, 1, 1, 1, {1}}};
+  t.headwords = {"CAF\xC9", ""};
+  t.coverage.total = 4;
+  t.coverage.steps = {CoverageStep{1, 3, 3, 75.0, 0, 0}};
+  t.coverage.reach = {ThresholdReach{95, 0, 0}};
+  t.beyondlevel = 1;
+  t.beyond = {BeyondWord{"ZOO", kOtherCode, 1, 1, 0, 2, "A \"zoo\", caf\xE9 and more"}};
+  return t;
+}
+
+TEST(Csv, QuotesFieldsAndWritesUtf8) {
+  const ProfileTables t = smalltables();
+  const ExportMethods m;
+  EXPECT_EQ(csvtable(t, m, "words"),
+            "word,list,family,frequency,range,F1\r\n"
+            "CAF\xC3\x89,1,CAF\xC3\x89,3,1,3\r\n"
+            "ZOO,none,,1,1,1\r\n");
+  EXPECT_EQ(csvtable(t, m, "beyond"),
+            "word,list,frequency,range,text,line,context\r\n"
+            "ZOO,none,1,1,\"a, \"\"b\"\".txt\",2,\"A \"\"zoo\"\", caf\xC3\xA9 and more\"\r\n");
+  EXPECT_EQ(csvtable(t, m, "profile"),
+            "list,tokens,tokens_percent,types,types_percent,families\r\n"
+            "1,3,75.00,1,50.00,1\r\n"
+            "none,1,25.00,1,50.00,\r\n"
+            "total,4,,2,,1\r\n");
+}
+
+TEST(ExportNames, FormatsAndFiles) {
+  struct {
+    const char* name;
+    std::optional<ExportFormat> format;
+    std::size_t files;
+  } const cases[] = {
+      {"out.json", ExportFormat::kJson, 1},  {"OUT.XLSX", ExportFormat::kXlsx, 1},
+      {"d.x/out.csv", ExportFormat::kCsv, 7}, {"out.txt", std::nullopt, 0},
+      {"json", std::nullopt, 0},              {"d.json/out", std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(exportformat(c.name), c.format) << c.name;
+    EXPECT_EQ(exportfiles(c.name).size(), c.files) << c.name;
+  }
+  EXPECT_EQ(exportfiles("d/r.csv").front(), "d/r-profile.csv");
+  EXPECT_EQ(exportfiles("d/r.csv").back(), "d/r-methods.csv");
+}
+
+TEST(Export, RefusesFilesOfTheRunAndWritesNothing) {
+  const TempDir dir;
+  dir.write("in.json", "a text\r\n");
+  dir.write("r-words.csv", "a text\r\n");
+  const std::vector<std::string> protect = {"in.json", dir.path() + "r-words.csv"};
+  for (const char* name : {"in.json", "./in.json", "sub/../in.json", "r.csv", "r.txt"}) {
+    EXPECT_THROW((void)exporttables(smalltables(), ExportMethods{}, name, protect), ExportRefused)
+        << name;
+  }
+  EXPECT_EQ(dir.read("in.json"), "a text\r\n");
+  EXPECT_EQ(dir.read("r-words.csv"), "a text\r\n");
+  EXPECT_FALSE(dir.exists("r-profile.csv"));
+  EXPECT_NE(exportrefusal(std::vector<std::string>{"x.xlsx", "X.xlsx", "./x.xlsx"}, {}), "");
+}
+
+TEST(Export, ReplacesAWholeFileOrLeavesItAsItWas) {
+  const TempDir dir;
+  dir.write("out.json", "old");
+  const std::vector<std::string> written =
+      exporttables(smalltables(), ExportMethods{}, std::vector<std::string>{"out.json", "t.csv",
+                                                                            "t.xlsx"}, {});
+  EXPECT_EQ(written.size(), 9u);
+  EXPECT_EQ(dir.read("out.json").substr(0, 22), "{\"schema_version\":\"1.0");
+  EXPECT_EQ(dir.read("t-beyond.csv"), csvtable(smalltables(), ExportMethods{}, "beyond"));
+  EXPECT_EQ(dir.read("t.xlsx").substr(0, 2), "PK");
+  // Into a folder that is not there: the export fails and makes nothing.
+  EXPECT_THROW((void)exporttables(smalltables(), ExportMethods{}, "missing/x.json", {}), FileError);
+  EXPECT_FALSE(dir.exists("missing"));
+  // No temporary is left beside the files written.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+        << entry.path();
+  }
+}
+
+TEST(Export, Sha256OfAFile) {
+  const TempDir dir;
+  dir.write("abc", "abc");
+  EXPECT_EQ(filesha256(dir.path() + "abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_THROW((void)filesha256(dir.path() + "none"), FileError);
+}
+
+}  // namespace
+}  // namespace tavix
