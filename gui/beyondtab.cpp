@@ -208,7 +208,8 @@ void TBeyondTab::showwords() {
       row.push_back({QString(), -1, false});
       row.push_back({QString(), -1});
     }
-    row.push_back({tavix::ansitext(w.context), {}, false});
+    const QString context = tavix::ansitext(w.context);
+    row.push_back({context, {}, false, context});
     rows.push_back(std::move(row));
   }
   figures_->setrows(headings, tips, std::move(rows));
