@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -142,7 +143,6 @@ void TBeyondTab::setrun(const std::vector<tavix::RunReport>* reports,
   const QSignalBlocker block(BeyondLevel);
   BeyondLevel->setRange(std::min(lists, 1), lists);
   BeyondLevel->setValue(lists);
-  if (isVisible()) load();
 }
 
 int TBeyondTab::level() const { return BeyondLevel->value(); }
@@ -157,6 +157,7 @@ void TBeyondTab::showEvent(QShowEvent* event) {
 void TBeyondTab::load() {
   if (loaded_ || reports_ == nullptr || reports_->empty()) return;
   loaded_ = true;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   // Every word of the run with its context: beyond level 0.
   tavix::FigureOptions options = options_;
   options.beyondlevel = 0;
@@ -167,6 +168,7 @@ void TBeyondTab::load() {
     failure_ = tavix::displaytext(error.what());
     all_ = {};
   }
+  QGuiApplication::restoreOverrideCursor();
   showwords();
 }
 
@@ -331,7 +333,11 @@ void TBeyondTab::SaveWordsClick() {
   const QString csvfilter = tr("CSV files (*.csv)");
   const QString htmlfilter = tr("Web pages (*.html *.htm)");
   QString filter = htmlfilter;
-  QString name = QFileDialog::getSaveFileName(this, tr("Save the words"), QString(),
+  QString folder;
+  if (reports_ != nullptr && !reports_->empty()) {
+    folder = QFileInfo(pathtext(reports_->front().resultsname)).absolutePath();
+  }
+  QString name = QFileDialog::getSaveFileName(this, tr("Save the words"), folder,
                                               htmlfilter + QStringLiteral(";;") + csvfilter,
                                               &filter);
   if (name.isEmpty()) return;

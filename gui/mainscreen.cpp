@@ -134,7 +134,7 @@ constexpr std::size_t boxindex(Box box) { return static_cast<std::size_t>(box); 
 
 // What the window keeps in its settings, besides the work folder.
 constexpr char kSizeKey[] = "Window/Size";
-// The folders of the Open, Save and Stop List dialogs, by FileDialog.
+// The folders of the Open, Save, Stop List and Export dialogs, by FileDialog.
 constexpr const char* kDialogFolderKeys[] = {"Dialogs/Open", "Dialogs/Save", "Dialogs/StopList",
                                              "Dialogs/Export"};
 

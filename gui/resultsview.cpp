@@ -278,9 +278,15 @@ void TResultsView::setreports(std::vector<tavix::RunReport> reports,
   options_.contexts = false;
   tables_ = {};
   if (!reports_.empty()) {
-    // Without the contexts no text is read again.
-    tables_ = tavix::maketables(reports_, options_);
-    textspage_->settables(tables_);
+    // Without the contexts no text is read again; the lists are, for the
+    // families of the words.
+    try {
+      tables_ = tavix::maketables(reports_, options_);
+      textspage_->settables(tables_);
+    } catch (const std::exception& error) {
+      tables_ = {};
+      textspage_->showfailure(tavix::displaytext(error.what()));
+    }
     beyondpage_->setrun(&reports_, options_);
   }
   {

@@ -80,6 +80,12 @@ void TTextsTab::clear() {
   TextsNote->clear();
 }
 
+void TTextsTab::showfailure(const QString& reason) {
+  clear();
+  TextsNote->setText(QStringLiteral("<span style=\"color:#c62828\">%1</span>")
+                         .arg(reason.toHtmlEscaped()));
+}
+
 void TTextsTab::settables(const tavix::ProfileTables& tables) {
   const int lists = tables.numlists;
   const std::vector<tavix::ThresholdReach>& thresholds = tables.coverage.reach;

@@ -27,6 +27,8 @@ class TTextsTab final : public QWidget {
   void settables(const tavix::ProfileTables& tables);
   // Empties the page.
   void clear();
+  // Empties the page and says why the rows could not be made.
+  void showfailure(const QString& reason);
 
   // The rows as shown, in the order shown; the summary rows last.
   [[nodiscard]] QTableView* table() const { return TextTable; }

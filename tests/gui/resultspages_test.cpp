@@ -320,6 +320,16 @@ TEST(BeyondPage, ShowsTheWordsBeyondTheLevelChosenWithTheirContext) {
   beyond->load();
   EXPECT_EQ(level->value(), 3);
   for (const BeyondWord& w : beyond->words()) EXPECT_EQ(w.file, 0);
+
+  // A text gone since the run: the page says why it has no lines, and there
+  // is nothing to print or save.
+  run(window, "one.txt\ntwo.txt\n");
+  std::filesystem::remove(dir.path() + "two.txt");
+  beyond->load();
+  const QString why = control<QLabel>(&window, "BeyondCount")->text();
+  EXPECT_NE(why.indexOf("two.txt"), -1) << why.toStdString();
+  EXPECT_FALSE(control<QPushButton>(&window, "SaveWords")->isEnabled());
+  EXPECT_FALSE(control<QPushButton>(&window, "PrintWords")->isEnabled());
 }
 
 TEST(BeyondPage, SavesCsvAndAWebPageAndRefusesAFileOfTheRun) {
