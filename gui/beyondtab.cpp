@@ -1,5 +1,6 @@
 #include "beyondtab.h"
 
+#include <QAbstractTableModel>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
@@ -63,6 +64,103 @@ QString markedcontext(const QString& context, const QString& word) {
 
 }  // namespace
 
+// The words beyond the level as a table, each cell made when it is shown:
+// a run may have tens of thousands of them.
+class BeyondModel final : public QAbstractTableModel {
+ public:
+  explicit BeyondModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+  // Shows words (kept by the caller until the next call), files naming
+  // their texts.
+  void setwords(const std::vector<tavix::BeyondWord>* words, const std::vector<std::string>& files) {
+    beginResetModel();
+    words_ = words;
+    paths_.clear();
+    names_.clear();
+    for (const std::string& file : files) {
+      paths_ << pathtext(file);
+      names_ << QFileInfo(paths_.back()).fileName();
+    }
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || words_ == nullptr ? 0 : static_cast<int>(words_->size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : kContext + 1;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || words_ == nullptr) return {};
+    const tavix::BeyondWord& w = (*words_)[static_cast<std::size_t>(index.row())];
+    const bool found = w.file >= 0 && w.file < names_.size();
+    const int c = index.column();
+    switch (role) {
+      case Qt::DisplayRole:
+        switch (c) {
+          case kWord: return tavix::ansitext(w.word);
+          case kList: return listtext(w.list);
+          case kFreq: return w.freq;
+          case kRange: return w.range;
+          case kText: return found ? names_[w.file] : QString();
+          case kLine: return found ? QVariant::fromValue<qint64>(w.line) : QVariant();
+          default: return tavix::ansitext(w.context);
+        }
+      case FigureModel::sortrole:
+        switch (c) {
+          case kWord: return index.row();  // word order
+          case kList: return w.list;
+          case kFreq: return w.freq;
+          case kRange: return w.range;
+          case kText: return w.file;
+          case kLine: return QVariant::fromValue<qint64>(w.line);
+          default: return tavix::ansitext(w.context);
+        }
+      case Qt::ToolTipRole:
+        if (c == kText && found) return paths_[w.file];
+        if (c == kContext) return tavix::ansitext(w.context);
+        return {};
+      case Qt::TextAlignmentRole:
+        return c == kFreq || c == kRange || c == kLine
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal) {
+      return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (role == Qt::DisplayRole) {
+      const QString headings[] = {TBeyondTab::tr("Word"),  TBeyondTab::tr("List"),
+                                  TBeyondTab::tr("Frequency"), TBeyondTab::tr("Range"),
+                                  TBeyondTab::tr("Text"),  TBeyondTab::tr("Line"),
+                                  TBeyondTab::tr("Context")};
+      return section >= 0 && section <= kContext ? headings[section] : QVariant();
+    }
+    if (role == Qt::ToolTipRole) {
+      switch (section) {
+        case kList: return TBeyondTab::tr("The list of the word, or none");
+        case kFreq: return TBeyondTab::tr("Occurrences in all texts");
+        case kRange: return TBeyondTab::tr("Texts it occurs in");
+        case kText: return TBeyondTab::tr("The text of its first occurrence");
+        case kLine: return TBeyondTab::tr("The line of its first occurrence");
+        case kContext: return TBeyondTab::tr("The line of its first occurrence, about the word");
+        default: return {};
+      }
+    }
+    return {};
+  }
+
+ private:
+  const std::vector<tavix::BeyondWord>* words_ = nullptr;
+  QStringList paths_;
+  QStringList names_;
+};
+
 TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BeyondPage"));
   BeyondLevel = new QSpinBox(this);
@@ -79,9 +177,9 @@ TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
   SaveWords->setToolTip(tr("Saves the words as CSV or as a web page to hand out"));
   BeyondTable = new QTableView(this);
   BeyondTable->setObjectName(QStringLiteral("BeyondTable"));
-  figures_ = new FigureModel(this);
+  words_ = new BeyondModel(this);
   sorted_ = new SummaryLastModel(this);
-  sorted_->setSourceModel(figures_);
+  sorted_->setSourceModel(words_);
   BeyondTable->setModel(sorted_);
   BeyondTable->setSortingEnabled(true);
   BeyondTable->sortByColumn(kWord, Qt::AscendingOrder);
@@ -118,12 +216,12 @@ TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
 TBeyondTab::~TBeyondTab() = default;
 
 void TBeyondTab::clear() {
+  words_->setwords(nullptr, {});  // before the words it shows go
   reports_ = nullptr;
   loaded_ = false;
   failure_.clear();
   all_ = {};
   shown_ = {};
-  figures_->setrows({}, {}, {});
   const QSignalBlocker block(BeyondLevel);
   BeyondLevel->setRange(0, 0);
   BeyondCount->clear();
@@ -174,6 +272,7 @@ void TBeyondTab::load() {
 
 void TBeyondTab::showwords() {
   const int n = level();
+  words_->setwords(nullptr, {});  // before the words it shows change
   shown_ = {};
   shown_.numlists = all_.numlists;
   shown_.files = all_.files;
@@ -184,37 +283,7 @@ void TBeyondTab::showwords() {
     }
   }
 
-  const QStringList headings{tr("Word"), tr("List"), tr("Frequency"), tr("Range"),
-                             tr("Text"), tr("Line"), tr("Context")};
-  const QStringList tips{QString(),
-                         tr("The list of the word, or none"),
-                         tr("Occurrences in all texts"),
-                         tr("Texts it occurs in"),
-                         tr("The text of its first occurrence"),
-                         tr("The line of its first occurrence"),
-                         tr("The line of its first occurrence, about the word")};
-  std::vector<FigureRow> rows;
-  rows.reserve(shown_.beyond.size());
-  for (std::size_t i = 0; i < shown_.beyond.size(); ++i) {
-    const tavix::BeyondWord& w = shown_.beyond[i];
-    FigureRow row;
-    row.push_back({tavix::ansitext(w.word), static_cast<qint64>(i), false});
-    row.push_back({listtext(w.list), w.list, false});
-    row.push_back({QString::number(w.freq), w.freq});
-    row.push_back({QString::number(w.range), w.range});
-    if (w.file >= 0 && static_cast<std::size_t>(w.file) < shown_.files.size()) {
-      const QString path = pathtext(shown_.files[static_cast<std::size_t>(w.file)]);
-      row.push_back({QFileInfo(path).fileName(), w.file, false, path});
-      row.push_back({QString::number(w.line), QVariant::fromValue<qint64>(w.line)});
-    } else {
-      row.push_back({QString(), -1, false});
-      row.push_back({QString(), -1});
-    }
-    const QString context = tavix::ansitext(w.context);
-    row.push_back({context, {}, false, context});
-    rows.push_back(std::move(row));
-  }
-  figures_->setrows(headings, tips, std::move(rows));
+  words_->setwords(&shown_.beyond, shown_.files);
   BeyondTable->resizeColumnsToContents();
 
   if (!failure_.isEmpty()) {

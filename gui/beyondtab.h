@@ -17,7 +17,7 @@
 #include "figures/figures.h"
 #include "run/runreport.h"
 
-class FigureModel;
+class BeyondModel;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -80,7 +80,7 @@ class TBeyondTab final : public QWidget {
   QPushButton* PrintWords;
   QPushButton* SaveWords;
   QTableView* BeyondTable;
-  FigureModel* figures_;
+  BeyondModel* words_;
   SummaryLastModel* sorted_;
 };
 
