@@ -395,7 +395,10 @@ void TBeyondTab::PrintWordsClick() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Print the words"));
   if (dialog.exec() != QDialog::Accepted) return;
+  // The page is laid out for the printer: some seconds for thousands of words.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   print(printer);
+  QGuiApplication::restoreOverrideCursor();
 }
 
 void TBeyondTab::SaveWordsClick() {

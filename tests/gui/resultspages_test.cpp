@@ -125,6 +125,19 @@ TEST(TextsPage, RowsAddUpToTheProfileAndTheSummaryStaysLastWhateverTheSort) {
   EXPECT_EQ(rows[3][0], "Min");
   EXPECT_EQ(rows[4][0], "Max");
 
+  // The core's rows of the run, figure by figure.
+  const ProfileTables& core = control<TResultsView>(&window, "ResultsView")->tables();
+  ASSERT_EQ(core.texts.size(), 2u);
+  for (std::size_t f = 0; f < 2; ++f) {
+    const TextRow& text = core.texts[f];
+    EXPECT_EQ(number(rows[f][1]), text.tokens);
+    EXPECT_EQ(number(rows[f][2]), text.types);
+    for (std::size_t t = 0; t < 2; ++t) {
+      EXPECT_EQ(rows[f][3 + t], text.reach[t] == 0 ? "not reached" : std::to_string(text.reach[t]));
+    }
+    EXPECT_EQ(number(rows[f][static_cast<std::size_t>(column(table, "none"))]), text.othertokens);
+  }
+
   // Each text's tokens of each list are its count column of the file; the
   // texts together are the profile table.
   const std::map<int32_t, std::vector<int64_t>> perfile = filetokens(results, 2);
