@@ -99,6 +99,9 @@ def make_cases(cli, inputs):
              [sys.executable, os.path.join(BENCH, "profile.py"), *corpus], role="script"),
         Case("**`tavix-cli profile`**", "corpus", tavix(cli, corpus), role="default"),
         Case("`tavix-cli profile --sort freq`", "corpus", tavix(cli, corpus, "--sort", "freq")),
+        Case("`tavix-cli profile --export` JSON, CSV and XLSX", "corpus",
+             tavix(cli, corpus, "--export", "all.json", "--export", "all.csv",
+                   "--export", "all.xlsx"), role="export"),
         Case(f"`tavix-cli profile`, the corpus, then {EXTRA_WORDS:,} new words", "spill",
              tavix(cli, inputs["spill"]), role="spill"),
         Case(f"`tavix-cli profile`, {EXTRA_WORDS:,} new words, then the corpus", "spill-first",
@@ -219,6 +222,8 @@ def targets(cases, tokens):
         f"- time per token, every book {REPEAT} times / once: "
         f"{show(ratio(per_token('repeated'), per_token('default')))} (linear: about 1)",
         f"- the word list with `--sort freq`: {show(median('list-freq'))} s (within seconds)",
+        f"- `tavix-cli profile` exporting JSON, CSV and XLSX / `tavix-cli profile`: "
+        f"{show(ratio(median('export'), default))} (at most 1.25)",
         f"- the most peak memory of a `tavix-cli` run: "
         f"{max(c.peak_kb for c in cases if c.cmd[0].endswith('tavix-cli')) / 1024:.1f} MB"
         " (at most 80)",

@@ -74,13 +74,15 @@ std::vector<std::string> writtenfiles(const RunState& rs, const std::vector<std:
   return names;
 }
 
-void printsummary(const ProfileTables& tables, const std::vector<std::string>& written,
-                  std::ostream& out) {
-  const RunCounters counters = tablecounters(tables.profile);
+void printsummary(const ProfileData& profile, const Coverage& coverage,
+                  const std::vector<std::string>& written, std::ostream& out) {
+  const RunCounters counters = tablecounters(profile);
   out << "\n" << kProfileHead << "\n\n";
-  for (int32_t n = 1; n <= tables.numlists; ++n) out << listrow(counters, n) << "\n";
+  for (std::size_t n = 1; n <= profile.lists.size(); ++n) {
+    out << listrow(counters, static_cast<int32_t>(n)) << "\n";
+  }
   out << otherrow(counters) << "\n\n" << totalrow(counters) << "\n\n";
-  if (!tables.coverage.reach.empty()) out << "Coverage: " << coverageline(tables.coverage) << "\n";
+  if (!coverage.reach.empty()) out << "Coverage: " << coverageline(coverage) << "\n";
   if (!written.empty()) {
     out << "Files written:\n";
     for (const std::string& name : written) out << "  " << name << "\n";
@@ -91,11 +93,11 @@ void printsummary(const ProfileTables& tables, const std::vector<std::string>& w
 
 std::vector<Option> figureoptions() {
   return {
-      {"export", 0, "FILE", "also write the tables to FILE: .json, .csv (a file per table) or "
-                            ".xlsx (may be repeated)"},
+      {"export", 0, "FILE", "also write the tables to FILE.json, FILE.csv or FILE.xlsx "
+                            "(repeatable)"},
       {"coverage", 0, "LIST", "coverage thresholds in per cent (default 95,98)"},
       {"known", 0, "FILE", "words counted as known for coverage (one a line, or a base list)"},
-      {"beyond", 0, "N", "list the words beyond lists 1..N (0 to 64; default the last list)"},
+      {"beyond", 0, "N", "export the words beyond list N (0 to 64; default the last list)"},
   };
 }
 
@@ -166,10 +168,23 @@ bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet,
       options.known =
           readknownwords(request.knownname, first.chartable, first.settings.textencoding);
     }
-    // The context lines are read for the export alone.
-    options.contexts = !request.exportnames.empty();
+    if (request.exportnames.empty()) {
+      // The summary alone: the profile and its coverage, no other table.
+      if (rs.reports.size() == 1) {
+        const ProfileData& profile = first.profile;
+        printsummary(profile, computecoverage(profile, options.thresholds, options.known),
+                     writtenfiles(rs, {}), out);
+      } else {
+        std::vector<const ProfileData*> profiles;
+        for (const RunReport& r : rs.reports) profiles.push_back(&r.profile);
+        const ProfileData profile = mergeprofiles(profiles);
+        printsummary(profile, computecoverage(profile, options.thresholds, options.known),
+                     writtenfiles(rs, {}), out);
+      }
+      return true;
+    }
     const ProfileTables tables = maketables(rs.reports, options);
-    if (!request.exportnames.empty()) {
+    {
       try {
         const ExportMethods methods =
             runmethods(rs.reports, TAVIX_VERSION, request.knownname, request.given);
@@ -182,7 +197,7 @@ bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet,
         ok = false;
       }
     }
-    if (!quiet) printsummary(tables, writtenfiles(rs, exported), out);
+    if (!quiet) printsummary(tables.profile, tables.coverage, writtenfiles(rs, exported), out);
   } catch (const FileError& e) {
     reporterror(err, e);
     ok = false;

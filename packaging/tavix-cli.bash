@@ -1,7 +1,7 @@
 # bash completion for tavix-cli                                -*- shell-script -*-
 #
 # Completes the commands, each command's options, the values of --sort,
-# --encoding and --output-encoding, the
+# --encoding and --output-encoding, file names after --export and --known, the
 # list names of --from and --to (the .txt files of the command's folder,
 # without ".txt"), folders after -C and --directory, the backups restore
 # takes, and file names. Names
@@ -82,10 +82,10 @@ _tavix_cli() {
   case $command in
     profile)
       case $prev in
-        -o | --results | --stop-list)
+        -o | --results | --stop-list | --known | --export)
           _tavix_cli_files "$cur" "$folder"
           return ;;
-        -n | --lists)
+        -n | --lists | --coverage | --beyond)
           return ;;
         --sort)
           COMPREPLY=($(compgen -W 'alpha freq range none' -- "$cur"))
@@ -100,7 +100,8 @@ _tavix_cli() {
       options='-o --results -n --lists --no-list1 --no-list2 --no-list3 --no-forms
         --no-numbers --no-others --sort --batch --stop-list --ignore-angle --encoding
         --output-encoding --update --zero
-        --mark --overwrite -y --yes --no -q --quiet --wait -C --directory -h --help'
+        --mark --overwrite --export --coverage --known --beyond -y --yes --no -q --quiet
+        --wait -C --directory -h --help'
       # After "--" every word is a file.
       local i
       for ((i = 2; i < COMP_CWORD; i++)); do

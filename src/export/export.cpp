@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <functional>
 #include <variant>
 
 #include "base/fileerror.h"
@@ -27,10 +28,34 @@ using Json = nlohmann::ordered_json;
 struct Empty {};
 using Cell = std::variant<Empty, int64_t, double, std::string>;
 
+using Row = std::vector<Cell>;
+
+// A table: its rows held (the small ones), or made one at a time as they
+// are written (the words, families and the words beyond, which may be
+// tens of thousands), so that no export holds a large table twice.
 struct Table {
+  Table(std::string n, std::vector<std::string> c) : name(std::move(n)), columns(std::move(c)) {}
+
   std::string name;
   std::vector<std::string> columns;
-  std::vector<std::vector<Cell>> rows;
+  std::vector<Row> rows;
+  std::size_t count = 0;                               // with make: the rows
+  std::function<void(std::size_t, Row&)> make;         // fills row i
+
+  // Calls visit(row) for every row in order.
+  template <typename Visit>
+  void each(const Visit& visit) const {
+    if (!make) {
+      for (const Row& row : rows) visit(row);
+      return;
+    }
+    Row row;
+    for (std::size_t i = 0; i < count; ++i) {
+      row.clear();
+      make(i, row);
+      visit(row);
+    }
+  }
 };
 
 constexpr const char* kTableNames[] = {"profile", "texts",  "words",  "families",
@@ -107,8 +132,8 @@ std::string fixed2(double value) {
 // --- The tables ---
 
 Table profiletable(const ProfileTables& t) {
-  Table table{"profile", {"list", "tokens", "tokens_percent", "types", "types_percent", "families"},
-              {}};
+  Table table("profile",
+              {"list", "tokens", "tokens_percent", "types", "types_percent", "families"});
   const ProfileData& p = t.profile;
   for (std::size_t n = 0; n < p.lists.size(); ++n) {
     const ProfileRow& r = p.lists[n];
@@ -127,11 +152,10 @@ Table profiletable(const ProfileTables& t) {
 // row per threshold with the list that reaches it.
 Table coveragetable(const ProfileTables& t) {
   const Coverage& c = t.coverage;
-  Table table{"coverage",
+  Table table("coverage",
               {"row", "list", "tokens", "cumulative_tokens", "cumulative_percent",
                "known_cumulative_tokens", "known_cumulative_percent", "threshold_percent",
-               "reached_at_list", "known_reached_at_list"},
-              {}};
+               "reached_at_list", "known_reached_at_list"});
   const auto blank = [&table] { return std::vector<Cell>(table.columns.size(), Empty{}); };
   for (const CoverageStep& s : c.steps) {
     std::vector<Cell> row = blank();
@@ -164,7 +188,7 @@ Table coveragetable(const ProfileTables& t) {
 }
 
 Table textstable(const ProfileTables& t, const std::vector<double>& thresholds) {
-  Table table{"texts", {"kind", "text", "tokens", "types"}, {}};
+  Table table("texts", {"kind", "text", "tokens", "types"});
   const auto lists = static_cast<std::size_t>(t.numlists);
   for (std::size_t n = 1; n <= lists; ++n) {
     table.columns.push_back("list_" + std::to_string(n) + "_tokens");
@@ -217,43 +241,48 @@ Table textstable(const ProfileTables& t, const std::vector<double>& thresholds) 
 
 Table entrytable(const ProfileTables& t, bool families) {
   const ProfileData& p = t.profile;
-  Table table{families ? "families" : "words", {}, {}};
+  Table table(families ? "families" : "words", {});
   if (families) {
     table.columns = {"headword", "list", "headword_frequency", "frequency", "range"};
   } else {
     table.columns = {"word", "list", "family", "frequency", "range"};
   }
-  const std::vector<std::string>& names = t.files;
   for (int32_t c = 0; c < p.columns; ++c) {
     table.columns.push_back("F" + std::to_string(c + 1));
   }
-  (void)names;
   const std::vector<ProfileEntry>& entries = families ? p.families : p.types;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  table.count = entries.size();
+  table.make = [&t, &entries, families](std::size_t i, Row& row) {
     const ProfileEntry& e = entries[i];
-    std::vector<Cell> row{utf8(e.word), listlabel(e.list)};
+    row.emplace_back(utf8(e.word));
+    row.emplace_back(listlabel(e.list));
     if (families) {
       row.emplace_back(int64_t{e.freq});
       row.emplace_back(int64_t{e.famfreq});
     } else {
-      const std::string head = i < t.headwords.size() ? t.headwords[i] : std::string();
+      const std::string_view head =
+          i < t.headwords.size() ? std::string_view(t.headwords[i]) : std::string_view();
       row.push_back(head.empty() ? Cell(Empty{}) : Cell(utf8(head)));
       row.emplace_back(int64_t{e.freq});
     }
     row.emplace_back(int64_t{e.range});
-    for (int32_t c = 0; c < p.columns; ++c) {
+    for (int32_t c = 0; c < t.profile.columns; ++c) {
       const auto at = static_cast<std::size_t>(c);
       row.emplace_back(int64_t{at < e.filefreq.size() ? e.filefreq[at] : 0});
     }
-    table.rows.push_back(std::move(row));
-  }
+  };
   return table;
 }
 
 Table beyondtable(const ProfileTables& t) {
-  Table table{"beyond", {"word", "list", "frequency", "range", "text", "line", "context"}, {}};
-  for (const BeyondWord& w : t.beyond) {
-    std::vector<Cell> row{utf8(w.word), listlabel(w.list), int64_t{w.freq}, int64_t{w.range}};
+  Table table("beyond", {"word", "list", "frequency", "range", "text", "line", "context"});
+  table.count = t.beyond.size();
+  table.make = [&t](std::size_t i, Row& row) {
+    const BeyondWord& w = t.beyond[i];
+    row.emplace_back(utf8(w.word));
+    row.emplace_back(listlabel(w.list));
+    row.emplace_back(int64_t{w.freq});
+    row.emplace_back(int64_t{w.range});
     if (w.file >= 0 && static_cast<std::size_t>(w.file) < t.files.size()) {
       row.emplace_back(nametext(t.files[static_cast<std::size_t>(w.file)]));
       row.emplace_back(w.line);
@@ -262,13 +291,12 @@ Table beyondtable(const ProfileTables& t) {
       row.emplace_back(Empty{});
     }
     row.emplace_back(utf8(w.context));
-    table.rows.push_back(std::move(row));
-  }
+  };
   return table;
 }
 
 Table methodstable(const ProfileTables& t, const ExportMethods& m) {
-  Table table{"methods", {"item", "name", "value", "entries", "families", "sha256"}, {}};
+  Table table("methods", {"item", "name", "value", "entries", "families", "sha256"});
   const auto add = [&table](const std::string& item, const std::string& name,
                             const std::string& value) {
     table.rows.push_back({item, name, value, Empty{}, Empty{}, Empty{}});
@@ -304,11 +332,38 @@ std::vector<Table> alltables(const ProfileTables& t, const ExportMethods& m) {
           methodstable(t, m)};
 }
 
+// --- Output ---
+
+// Text written to a file in large pieces as it is made.
+class Sink {
+ public:
+  Sink(int fd, const std::string& name) : fd_(fd), name_(name) {}
+  std::string& buffer() { return buf_; }
+  // Writes the buffer out once it holds a good piece (a sink without a
+  // file, fd -1, keeps it all).
+  void spill() {
+    if (buf_.size() >= kPiece) flush();
+  }
+  void flush() {
+    if (fd_ < 0) return;
+    writeall(fd_, buf_.data(), buf_.size(), name_);
+    buf_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 20;
+  int fd_;
+  const std::string& name_;
+  std::string buf_;
+};
+
 // --- CSV ---
 
 void appendcsvfield(std::string& out, const Cell& cell) {
   if (std::holds_alternative<int64_t>(cell)) {
-    out += std::to_string(std::get<int64_t>(cell));
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::get<int64_t>(cell));
+    out.append(buf, res.ptr);
   } else if (std::holds_alternative<double>(cell)) {
     out += fixed2(std::get<double>(cell));
   } else if (std::holds_alternative<std::string>(cell)) {
@@ -326,20 +381,26 @@ void appendcsvfield(std::string& out, const Cell& cell) {
   }
 }
 
-std::string csvtext(const Table& table) {
-  std::string out;
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+void appendcsvrow(std::string& out, const Row& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
     if (i) out += ',';
-    appendcsvfield(out, Cell(table.columns[i]));
+    appendcsvfield(out, row[i]);
   }
   out += "\r\n";
-  for (const std::vector<Cell>& row : table.rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i) out += ',';
-      appendcsvfield(out, row[i]);
-    }
-    out += "\r\n";
-  }
+}
+
+void writecsv(const Table& table, Sink& sink) {
+  appendcsvrow(sink.buffer(), Row(table.columns.begin(), table.columns.end()));
+  table.each([&sink](const Row& row) {
+    appendcsvrow(sink.buffer(), row);
+    sink.spill();
+  });
+}
+
+std::string csvtext(const Table& table) {
+  std::string out;
+  appendcsvrow(out, Row(table.columns.begin(), table.columns.end()));
+  table.each([&out](const Row& row) { appendcsvrow(out, row); });
   return out;
 }
 
@@ -358,10 +419,16 @@ bool percolumn(const std::string& column) {
          column.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
-// The rows of table as objects keyed by column; the count columns F1, F2,
-// ... go into one array, "per_file".
-Json jsonrows(const Table& table) {
-  Json rows = Json::array();
+// The text of a value: on one line, a character that is not UTF-8 replaced.
+void appendjson(std::string& out, const Json& value) {
+  out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Appends a JSON array of the rows of table as objects keyed by column; the
+// count columns F1, F2, ... go into one array, "per_file". select: which
+// rows (all when empty).
+template <typename Select>
+void appendjsonrows(const Table& table, Sink& sink, const Select& select) {
   std::size_t first = table.columns.size();
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     if (percolumn(table.columns[i])) {
@@ -369,7 +436,10 @@ Json jsonrows(const Table& table) {
       break;
     }
   }
-  for (const std::vector<Cell>& row : table.rows) {
+  sink.buffer() += '[';
+  bool any = false;
+  table.each([&](const Row& row) {
+    if (!select(row)) return;
     Json object = Json::object();
     for (std::size_t i = 0; i < row.size() && i < first; ++i) {
       object[table.columns[i]] = jsoncell(row[i]);
@@ -379,9 +449,16 @@ Json jsonrows(const Table& table) {
       for (std::size_t i = first; i < row.size(); ++i) counts.push_back(jsoncell(row[i]));
       object["per_file"] = std::move(counts);
     }
-    rows.push_back(std::move(object));
-  }
-  return rows;
+    if (any) sink.buffer() += ',';
+    any = true;
+    appendjson(sink.buffer(), object);
+    sink.spill();
+  });
+  sink.buffer() += ']';
+}
+
+void appendjsonrows(const Table& table, Sink& sink) {
+  appendjsonrows(table, sink, [](const Row&) { return true; });
 }
 
 Json jsonfile(const ExportMethods::File& f) {
@@ -413,7 +490,11 @@ Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
   j["thresholds"] = thresholdsof(t);
   j["beyond_level"] = t.beyondlevel;
   Json options = Json::object();
-  for (const auto& [option, value] : m.options) options[nametext(option)] = nametext(value);
+  for (const auto& [option, value] : m.options) {
+    // An option given more than once (--export): its values in order.
+    Json& v = options[nametext(option)];
+    v = v.is_string() ? Json(v.get<std::string>() + " " + nametext(value)) : Json(nametext(value));
+  }
   j["options"] = std::move(options);
   return j;
 }
@@ -446,10 +527,11 @@ void writexlsx(const std::vector<Table>& tables, const std::string& name) {
       worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.columns[c].c_str(), bold);
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      const auto row = static_cast<lxw_row_t>(r + 1);
-      for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
-        const Cell& cell = table.rows[r][c];
+    lxw_row_t row = 0;
+    table.each([&](const Row& cells) {
+      ++row;
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        const Cell& cell = cells[c];
         const auto col = static_cast<lxw_col_t>(c);
         if (std::holds_alternative<int64_t>(cell)) {
           worksheet_write_number(sheet, row, col, static_cast<double>(std::get<int64_t>(cell)),
@@ -460,7 +542,7 @@ void writexlsx(const std::vector<Table>& tables, const std::string& name) {
           worksheet_write_string(sheet, row, col, std::get<std::string>(cell).c_str(), nullptr);
         }
       }
-    }
+    });
   }
   checkxlsx(workbook_close(book), name);
 }
@@ -507,10 +589,14 @@ void writeatomically(const std::string& name, const Fill& fill) {
   }
 }
 
-void writetext(const std::string& name, const std::string& text) {
-  writeatomically(name, [&text](int fd, const std::string& temp) {
+// Writes name atomically from fill(sink).
+template <typename Fill>
+void writetext(const std::string& name, const Fill& fill) {
+  writeatomically(name, [&fill](int fd, const std::string& temp) {
     try {
-      writeall(fd, text.data(), text.size(), temp);
+      Sink sink(fd, temp);
+      fill(sink);
+      sink.flush();
       syncfile(fd, temp);
     } catch (...) {
       closequietly(fd, temp);
@@ -629,11 +715,14 @@ std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
   return {};
 }
 
-std::string jsontext(const ProfileTables& tables, const ExportMethods& methods,
-                     const std::vector<Table>& all) {
-  Json doc = Json::object();
-  doc["schema_version"] = kExportSchemaVersion;
-  doc["methods"] = jsonmethods(tables, methods);
+// The JSON document into sink, its large tables a row at a time.
+void writejson(const ProfileTables& tables, const ExportMethods& methods,
+               const std::vector<Table>& all, Sink& sink) {
+  std::string& out = sink.buffer();
+  out += "{\"schema_version\":";
+  appendjson(out, kExportSchemaVersion);
+  out += ",\"methods\":";
+  appendjson(out, jsonmethods(tables, methods));
   Json coverage = Json::object();
   coverage["total_tokens"] = tables.coverage.total;
   Json steps = Json::array();
@@ -670,28 +759,37 @@ std::string jsontext(const ProfileTables& tables, const ExportMethods& methods,
   } else {
     coverage["known"] = nullptr;
   }
-  doc["profile"] = jsonrows(all[0]);
-  doc["coverage"] = std::move(coverage);
-  Json texts = jsonrows(all[1]);
-  Json textrows = Json::array();
-  Json summary = Json::array();
-  for (Json& row : texts) {
-    (row["kind"] == "text" ? textrows : summary).push_back(std::move(row));
-  }
-  doc["texts"] = Json{{"complete", tables.textscomplete},
-                      {"rows", std::move(textrows)},
-                      {"summary", std::move(summary)}};
-  doc["words"] = jsonrows(all[2]);
-  doc["families"] = jsonrows(all[3]);
-  doc["beyond"] = Json{{"level", tables.beyondlevel}, {"words", jsonrows(all[5])}};
+  out += ",\"profile\":";
+  appendjsonrows(all[0], sink);
+  out += ",\"coverage\":";
+  appendjson(out, coverage);
+  const auto kind = [](const Row& row) { return std::get<std::string>(row.front()); };
+  out += ",\"texts\":{\"complete\":";
+  out += tables.textscomplete ? "true" : "false";
+  out += ",\"rows\":";
+  appendjsonrows(all[1], sink, [&kind](const Row& row) { return kind(row) == "text"; });
+  out += ",\"summary\":";
+  appendjsonrows(all[1], sink, [&kind](const Row& row) { return kind(row) != "text"; });
+  out += "},\"words\":";
+  appendjsonrows(all[2], sink);
+  out += ",\"families\":";
+  appendjsonrows(all[3], sink);
+  out += ",\"beyond\":{\"level\":";
+  appendjson(out, tables.beyondlevel);
+  out += ",\"words\":";
+  appendjsonrows(all[5], sink);
+  out += "},\"files\":";
   Json files = Json::array();
   for (const std::string& f : tables.files) files.push_back(nametext(f));
-  doc["files"] = std::move(files);
-  return doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  appendjson(out, files);
+  out += "}\n";
 }
 
 std::string jsondocument(const ProfileTables& tables, const ExportMethods& methods) {
-  return jsontext(tables, methods, alltables(tables, methods));
+  const std::string none;
+  Sink sink(-1, none);
+  writejson(tables, methods, alltables(tables, methods), sink);
+  return std::move(sink.buffer());
 }
 
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
@@ -713,11 +811,11 @@ std::vector<std::string> exporttables(const ProfileTables& tables, const ExportM
     const std::vector<std::string> written = exportfiles(name);
     switch (*exportformat(name)) {
       case ExportFormat::kJson:
-        writetext(name, jsontext(tables, methods, all));
+        writetext(name, [&](Sink& sink) { writejson(tables, methods, all, sink); });
         break;
       case ExportFormat::kCsv:
         for (std::size_t i = 0; i < all.size() && i < written.size(); ++i) {
-          writetext(written[i], csvtext(all[i]));
+          writetext(written[i], [&all, i](Sink& sink) { writecsv(all[i], sink); });
         }
         break;
       case ExportFormat::kXlsx:

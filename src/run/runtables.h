@@ -5,7 +5,12 @@
 // The window calls maketables at the run's end (for its Texts and Beyond
 // level tabs and the chart's threshold lines) and again for File > Export...
 // on the reports it still holds, without running again; exportrun then
-// writes them. Neither changes a file of the run.
+// writes them (runmethods gives the methods block). Neither changes a file
+// of the run. Known words are read as the run read its texts:
+// readknownwords(name, reports.front().chartable,
+// reports.front().settings.textencoding) into FigureOptions::known; the
+// beyond-level tab may set FigureOptions::contexts and call maketables
+// again for another level (the texts are read for the contexts only).
 #ifndef TAVIX_RUN_RUNTABLES_H_
 #define TAVIX_RUN_RUNTABLES_H_
 

@@ -196,7 +196,16 @@ TEST(ProfileCli, EchoesTheProgressLogToStandardOutput) {
       " Number of BASEWRD1.txt types: 10  Number of BASEWRD1.txt families: 5\n",
       " Number of BASEWRD2.txt types: 6  Number of BASEWRD2.txt families: 3\n",
       " Number of BASEWRD3.txt types: 4  Number of BASEWRD3.txt families: 2\n",
-      " time taken was : *", " \n", " \n", " ...Finished\n"};
+      " time taken was : *", " \n", " \n", " ...Finished\n",
+      // Then the summary: the profile table, the coverage, the files written.
+      "\n", "WORD LIST                TOKENS/%             TYPES/%             FAMILIES\n", "\n",
+      "one                          14/48.28               8/38.10               5\n",
+      "two                           6/20.69               4/19.05               3\n",
+      "three                         2/ 6.90               2/ 9.52               2\n",
+      "not in the lists              7/24.14               7/33.33          ?????\n", "\n",
+      "Total                        29                   21                   10\n", "\n",
+      "Coverage: 95%: not reached, 98%: not reached\n", "Files written:\n",
+      "  " + d + "out_tavix.txt\n"};
   EXPECT_EQ(out, expected);
 }
 

@@ -246,6 +246,14 @@ class Fixtures(Checks):
         self.assertEqual(one["texts"], batch["texts"])
         self.assertEqual(one["profile"], batch["profile"])
         self.assertEqual(one["words"], batch["words"])
+        # The summary of a batch is the profile of its texts taken together.
+        summary = run(self.dir, "--batch", *texts).stdout.decode()
+        with open(self.path("r_tavix.txt"), "rb") as f:
+            total = next(line for line in f.read().decode().split("\r\n")
+                         if line.startswith("Total"))
+        self.assertIn("\n" + total + "\n", summary)
+        for text in texts:
+            self.assertIn("\n  " + self.path(text.replace(".txt", "_tavix.txt")) + "\n", summary)
 
     def test_sixty_four_texts(self):
         names = []
