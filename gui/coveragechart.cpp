@@ -8,6 +8,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -34,7 +35,6 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile,
                                 const std::vector<Threshold>& thresholds) {
   auto* chart = new QChart;
   chart->setAnimationOptions(QChart::NoAnimation);
-  chart->setTitle(tr("Running words covered by the lists, cumulative"));
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
   chart->setBackgroundRoundness(0);
@@ -138,6 +138,13 @@ void TCoverageChart::fitsize() {
   const bool roomy = width() >= 480 && height() >= 300;
   chart()->legend()->setVisible(roomy);
   for (QAbstractAxis* axis : chart()->axes()) axis->setTitleVisible(roomy);
+  // A title the threshold labels leave too little room for is said shorter.
+  const QString title = tr("Running words covered by the lists, cumulative");
+  const QMargins margins = chart()->margins();
+  const int room = width() - margins.left() - margins.right() - 8;
+  chart()->setTitle(QFontMetrics(chart()->titleFont()).horizontalAdvance(title) <= room
+                        ? title
+                        : tr("Cumulative coverage"));
 }
 
 void TCoverageChart::placethresholds() {

@@ -92,6 +92,10 @@ TEST(CoverageChart, ThresholdLabelsStandBesideThePlotWithoutOverlapping) {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].intersects(boxes[j]));
     }
+    // The title gives way to the labels in a narrow chart.
+    EXPECT_EQ(chart.chart()->title(), size.width() > 600
+                                          ? "Running words covered by the lists, cumulative"
+                                          : "Cumulative coverage");
     // A label far from the others stands at the height of its line.
     const double fifty = plot.bottom() - plot.height() * 0.5;
     EXPECT_NEAR(boxes[3].center().y(), fifty, 1.0);
