@@ -349,7 +349,8 @@ namespace {
 // text is read only up to the last first occurrence it holds.
 void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
                     const std::vector<int32_t>& firstfile) {
-  using Wanted = std::unordered_map<std::string, std::size_t>;
+  // Keyed by views of the words, which stay in place while they are looked for.
+  using Wanted = std::unordered_map<std::string_view, std::size_t>;
   std::vector<Wanted> infile(source.files.size());
   Wanted anywhere;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -362,7 +363,6 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
     }
   }
   std::string line;
-  std::string key;
   std::vector<WordSpan> spans;
   for (std::size_t file = 0; file < source.files.size(); ++file) {
     Wanted& here = infile[file];
@@ -373,10 +373,9 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
     in.open(name, source.encoding);
     int64_t number = 0;
     const auto lookup = [&](std::string_view word) -> int32_t {
-      key.assign(word);
-      auto it = here.find(key);
+      auto it = here.find(word);
       if (it == here.end()) {
-        it = anywhere.find(key);
+        it = anywhere.find(word);
         if (it == anywhere.end()) return 0;
       }
       return static_cast<int32_t>(it->second + 1);
@@ -393,7 +392,8 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
         w.line = number;
         w.context = contextline(line, static_cast<std::size_t>(s.offset),
                                 static_cast<std::size_t>(s.length));
-        if (here.erase(w.word) == 0) anywhere.erase(w.word);
+        const std::string_view found(w.word);
+        if (here.erase(found) == 0) anywhere.erase(found);
       }
     }
     in.close();
