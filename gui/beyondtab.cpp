@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -411,7 +412,7 @@ void TBeyondTab::SaveWordsClick() {
   }
   QString name = QFileDialog::getSaveFileName(this, tr("Save the words"), folder,
                                               htmlfilter + QStringLiteral(";;") + csvfilter,
-                                              &filter);
+                                              &filter, QFileDialog::DontUseNativeDialog);
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) {
     name += filter == csvfilter ? QStringLiteral(".csv") : QStringLiteral(".html");
