@@ -4,12 +4,18 @@
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QPalette>
 #include <QPen>
+
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+#include <algorithm>
 #include <cstdint>
 
 #include "listcolours.h"
@@ -22,7 +28,14 @@ TCoverageChart::TCoverageChart(QWidget* parent) : QChartView(parent) {
   setprofile(tavix::ProfileData{});
 }
 
-void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
+QString TCoverageChart::thresholdlabel(const Threshold& threshold) {
+  const QString percent = QString::number(threshold.percent, 'g', 6);
+  return threshold.list > 0 ? tr("%1%: list %2").arg(percent).arg(threshold.list)
+                            : tr("%1%: not reached").arg(percent);
+}
+
+void TCoverageChart::setprofile(const tavix::ProfileData& profile,
+                                const std::vector<Threshold>& thresholds) {
   auto* chart = new QChart;
   // The chart follows the palette: its page, its text and its bars' colours.
   const QPalette& colours = palette();
@@ -33,7 +46,6 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
   chart->setTitleBrush(colours.color(QPalette::Text));
   chart->legend()->setLabelColor(colours.color(QPalette::Text));
   chart->setAnimationOptions(QChart::NoAnimation);
-  chart->setTitle(tr("Running words covered by the lists, cumulative"));
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
   chart->setBackgroundRoundness(0);
@@ -99,10 +111,44 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile) {
     axis->setGridLineColor(colours.color(QPalette::Midlight));
   }
 
+  // The thresholds: a dashed line across the bars in the colour of the axis
+  // labels, its label beside the plot on the right.
+  thresholdlabels_.clear();
+  thresholdlevels_.clear();
+  marks_.clear();
+  QPen pen(axisy->labelsBrush().color(), 1.5, Qt::DashLine);
+  int labelwidth = 0;
+  for (const Threshold& threshold : thresholds) {
+    const QString label = thresholdlabel(threshold);
+    thresholdlabels_ << label;
+    thresholdlevels_.push_back(std::clamp(threshold.percent, 0.0, 100.0));
+    if (lists > 0) {
+      auto* line = new QLineSeries;
+      line->setName(label);
+      line->setPen(pen);
+      line->append(-0.5, thresholdlevels_.back());
+      line->append(lists - 0.5, thresholdlevels_.back());
+      chart->addSeries(line);
+      line->attachAxis(axisx);
+      line->attachAxis(axisy);
+      for (QLegendMarker* marker : chart->legend()->markers(line)) marker->setVisible(false);
+    }
+    auto* mark = new QGraphicsSimpleTextItem(label, chart);
+    mark->setBrush(axisy->labelsBrush());
+    QFont font = axisy->labelsFont();
+    font.setBold(threshold.list > 0);
+    mark->setFont(font);
+    marks_.push_back(mark);
+    labelwidth = std::max(labelwidth, static_cast<int>(mark->boundingRect().width()));
+  }
+  if (labelwidth > 0) chart->setMargins(QMargins(4, 4, 8 + labelwidth, 4));
+  connect(chart, &QChart::plotAreaChanged, this, &TCoverageChart::placethresholds);
+
   QChart* old = this->chart();
   setChart(chart);
   delete old;
   fitsize();
+  placethresholds();
 }
 
 void TCoverageChart::resizeEvent(QResizeEvent* event) {
@@ -114,4 +160,60 @@ void TCoverageChart::fitsize() {
   const bool roomy = width() >= 480 && height() >= 300;
   chart()->legend()->setVisible(roomy);
   for (QAbstractAxis* axis : chart()->axes()) axis->setTitleVisible(roomy);
+  // A title the threshold labels leave too little room for is said shorter.
+  const QString title = tr("Running words covered by the lists, cumulative");
+  const QMargins margins = chart()->margins();
+  const int room = width() - margins.left() - margins.right() - 8;
+  chart()->setTitle(QFontMetrics(chart()->titleFont()).horizontalAdvance(title) <= room
+                        ? title
+                        : tr("Cumulative coverage"));
+}
+
+void TCoverageChart::placethresholds() {
+  if (marks_.empty()) return;
+  const QRectF plot = chart()->plotArea();
+  // From the highest line down, each label centred on its line; labels that
+  // would overlap form a block, stacked and centred on their lines as a
+  // whole, so a label moves as little from its line as the others allow.
+  std::vector<std::size_t> order(marks_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return thresholdlevels_[a] > thresholdlevels_[b];
+  });
+  struct Block {
+    std::size_t first = 0;  // into order
+    std::size_t count = 0;
+    qreal height = 0;
+    qreal sum = 0;  // of each label's top as its line would have it, less its place in the block
+    qreal top() const { return sum / static_cast<qreal>(count); }
+  };
+  std::vector<Block> blocks;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t i = order[k];
+    const qreal height = marks_[i]->boundingRect().height();
+    const qreal line = plot.bottom() - plot.height() * thresholdlevels_[i] / 100.0;
+    blocks.push_back({k, 1, height, line - height / 2});
+    while (blocks.size() > 1) {
+      Block& above = blocks[blocks.size() - 2];
+      const Block& below = blocks.back();
+      if (above.top() + above.height <= below.top()) break;
+      // Each label of below moves down by above's height within the block.
+      above.sum += below.sum - static_cast<qreal>(below.count) * above.height;
+      above.count += below.count;
+      above.height += below.height;
+      blocks.pop_back();
+    }
+  }
+  // Within the chart: a block that would rise above its top goes lower,
+  // pushing those below it.
+  qreal free = 0;
+  for (const Block& block : blocks) {
+    qreal top = std::max(block.top(), free);
+    free = top + block.height;
+    for (std::size_t k = block.first; k < block.first + block.count; ++k) {
+      QGraphicsSimpleTextItem* mark = marks_[order[k]];
+      mark->setPos(plot.right() + 6, top);
+      top += mark->boundingRect().height();
+    }
+  }
 }

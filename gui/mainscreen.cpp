@@ -370,6 +370,7 @@ void Tmain_screen::connectcontrols() {
   connect(WorkFolder1, &QAction::triggered, this, &Tmain_screen::WorkFolder1Click);
   connect(ClearLog1, &QAction::triggered, this, &Tmain_screen::ClearLog1Click);
   connect(RestoreLists1, &QAction::triggered, this, &Tmain_screen::RestoreLists1Click);
+  connect(Export1, &QAction::triggered, this, &Tmain_screen::Export1Click);
   connect(MakeNewBaseList1, &QAction::triggered, this, &Tmain_screen::MakeNewBaseList1Click);
   connect(MakeHeadWordList1, &QAction::triggered, this, &Tmain_screen::MakeHeadWordList1Click);
   connect(Exit1, &QAction::triggered, this, &Tmain_screen::Exit1Click);

@@ -91,6 +91,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void WorkFolder1Click();
   void ClearLog1Click();
   void RestoreLists1Click();
+  // Writes the tables of the last run (as the Results view holds it) to a
+  // file chosen in a save dialog; enabled once a run has left results.
+  void Export1Click();
   void MakeNewBaseList1Click();
   void MakeHeadWordList1Click();
   void Exit1Click();
@@ -104,11 +107,12 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void UseStopListClick();
 
  protected:
-  // The three file dialogs of the window.
-  enum class FileDialog { kOpen, kSave, kStop };
+  // The file dialogs of the window.
+  enum class FileDialog { kOpen, kSave, kStop, kExport };
 
   // Shows a file dialog, started in folder; returns the chosen names
-  // (several only for kOpen), empty when it was cancelled.
+  // (several only for kOpen), empty when it was cancelled. kExport asks
+  // where to save, with a filter for each export format.
   virtual QStringList choosefiles(FileDialog which, const QString& folder);
   // Shows a folder dialog started in folder; returns the folder chosen,
   // empty when it was cancelled.
@@ -223,8 +227,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Where the window keeps what it remembers; null for nowhere.
   QSettings* settings_;
   std::string starterfolder_;  // see setstarterfolder
-  // The folders the three file dialogs were last used in; empty for progdir.
-  std::array<QString, 3> dialogfolders_;
+  // The folders the file dialogs were last used in; empty for progdir.
+  std::array<QString, 4> dialogfolders_;
   // The help file last asked for.
   QString helpfile_;
   QPointer<THelpWindow> helpwindow_;
@@ -282,6 +286,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QAction* WorkFolder1;
   QAction* ClearLog1;
   QAction* RestoreLists1;
+  QAction* Export1;
   QAction* MakeNewBaseList1;
   QAction* MakeHeadWordList1;
   QAction* Exit1;

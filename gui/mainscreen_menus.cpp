@@ -17,11 +17,13 @@
 #include "base/textutil.h"
 #include "base/workfolder.h"
 #include "displaytext.h"
+#include "exportresults.h"
 #include "headworddialog.h"
 #include "helpwindow.h"
 #include "mainscreen.h"
 #include "movecopydialog.h"
 #include "restoredialog.h"
+#include "resultsview.h"
 #include "run/choices.h"
 #include "windowcontrols.h"
 #include "workstart.h"
@@ -42,6 +44,9 @@ void Tmain_screen::createmenu() {
   Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   Save1 = item(File1, "Save1", tr("&Save"));
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Export1 = item(File1, "Export1", tr("E&xport..."));
+  Export1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  Export1->setEnabled(false);  // until a run leaves results
   WorkFolder1 = item(File1, "WorkFolder1", tr("&Work Folder..."));
   ClearLog1 = item(File1, "ClearLog1", tr("Clear &Log"));
   MakeNewBaseList1 = item(File1, "MakeNewBaseList1", tr("Move/Copy Basewords"));
@@ -94,6 +99,17 @@ void Tmain_screen::ClearLog1Click() {
 void Tmain_screen::RestoreLists1Click() {
   TRestoreLists dialog(rs_, this);
   dialog.exec();
+}
+
+void Tmain_screen::Export1Click() {
+  const QStringList names = askfiles(FileDialog::kExport);
+  if (names.isEmpty()) return;
+  std::vector<std::string> written;
+  runcommand([this, &names, &written] {
+    written = tavix::exportreports(ResultsView->reports(), ResultsView->options(),
+                                   tavix::localname(names.front()));
+  });
+  if (!written.empty()) statusBar()->showMessage(tavix::exportedtext(written), 15000);
 }
 
 void Tmain_screen::MakeNewBaseList1Click() {
@@ -162,6 +178,10 @@ QStringList Tmain_screen::choosefiles(FileDialog which, const QString& folder) {
       caption = tr("Stop List");
       filter = tr("Stop Files (*.txt);;All files (*)");
       break;
+    case FileDialog::kExport: {
+      const QString name = tavix::chooseexportname(this, folder);
+      return name.isEmpty() ? QStringList() : QStringList{name};
+    }
   }
   QFileDialog dialog(this, caption, folder, filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);

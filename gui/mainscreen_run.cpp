@@ -124,6 +124,7 @@ void Tmain_screen::reportprogress(const tavix::RunProgress& progress) {
 void Tmain_screen::showresults(bool failed) {
   ResultsView->setreports(std::move(rs_.reports));
   rs_.reports.clear();
+  Export1->setEnabled(ResultsView->reportcount() > 0);
   if (failed || ResultsView->reportcount() == 0) return;
   Pages->setCurrentWidget(ResultsView);
   // The first results get a window large enough for the table, the chart
@@ -170,6 +171,7 @@ void Tmain_screen::setrunning(bool running) {
   Paste_text->setEnabled(!running);
   CancelRun1->setEnabled(running);
   if (running) {
+    Export1->setEnabled(false);  // showresults enables it again
     RunBar->setRange(0, 0);  // busy until the run reports
     RunLabel->setText(tr("Checking the files..."));
     Cancel_run->setEnabled(true);

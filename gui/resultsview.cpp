@@ -26,12 +26,15 @@
 #include <utility>
 
 #include "base/filenames.h"
+#include "beyondtab.h"
 #include "coveragechart.h"
 #include "displaytext.h"
 #include "entrymodel.h"
 #include "listcolours.h"
 #include "listhighlighter.h"
 #include "results/report.h"
+#include "run/runtables.h"
+#include "textstab.h"
 
 using tavix::kOtherCode;
 using tavix::kStopCode;
@@ -174,6 +177,10 @@ void TResultsView::createcontrols() {
   TextView->setFont(reading);
   TextView->document()->setDocumentMargin(8);
   highlighter_ = new ListHighlighter(TextView->document());
+
+  // Texts: a row per text; Beyond level: the words to teach first.
+  textspage_ = new TTextsTab(this);
+  beyondpage_ = new TBeyondTab(this);
 }
 
 void TResultsView::placecontrols() {
@@ -220,6 +227,8 @@ void TResultsView::placecontrols() {
   ResultsPages->addTab(profilepage_, tr("Profile"));
   ResultsPages->addTab(wordspage_, tr("Words"));
   ResultsPages->addTab(textpage_, tr("Text"));
+  ResultsPages->addTab(textspage_, tr("Texts"));
+  ResultsPages->addTab(beyondpage_, tr("Beyond level"));
 
   auto* results = new QWidget(stack_);
   auto* column = new QVBoxLayout(results);
@@ -255,13 +264,31 @@ void TResultsView::connectcontrols() {
 
 // --- Showing the reports ---
 
-void TResultsView::setreports(std::vector<tavix::RunReport> reports) {
+void TResultsView::setreports(std::vector<tavix::RunReport> reports,
+                              const tavix::FigureOptions& options) {
   TextView->clear();
   highlighter_->settext(nullptr);
   text_.reset();
   textshown_ = false;
   current_ = -1;
+  beyondpage_->clear();
+  textspage_->clear();
   reports_ = std::move(reports);
+  options_ = options;
+  options_.contexts = false;
+  tables_ = {};
+  if (!reports_.empty()) {
+    // Without the contexts no text is read again; the lists are, for the
+    // families of the words.
+    try {
+      tables_ = tavix::maketables(reports_, options_);
+      textspage_->settables(tables_);
+    } catch (const std::exception& error) {
+      tables_ = {};
+      textspage_->showfailure(tavix::displaytext(error.what()));
+    }
+    beyondpage_->setrun(&reports_, options_);
+  }
   {
     const QSignalBlocker block(ResultsFiles);
     ResultsFiles->clear();
@@ -353,7 +380,12 @@ void TResultsView::showprofile() {
   const int width = ProfileTable->horizontalHeader()->length() + 2 * ProfileTable->frameWidth() +
                     ProfileTable->verticalScrollBar()->sizeHint().width();
   ProfileTable->setFixedWidth(width);
-  CoverageChart->setprofile(p);
+  std::vector<TCoverageChart::Threshold> thresholds;
+  const tavix::Coverage coverage = tavix::computecoverage(p, options_.thresholds, options_.known);
+  for (const tavix::ThresholdReach& reach : coverage.reach) {
+    thresholds.push_back({reach.percent, reach.list});
+  }
+  CoverageChart->setprofile(p, thresholds);
 }
 
 void TResultsView::fillwordlists() {

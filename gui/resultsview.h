@@ -2,8 +2,9 @@
 // results file of the run (batch runs have one per input file) it shows the
 // profile table with a chart of the coverage of the lists, the words of each
 // list as a table to sort and filter, and the text of an input file with
-// every word in the colour of its list. It shows what the core collected and
-// cut; it reads no file and counts no word itself.
+// every word in the colour of its list; for the whole run a row per text and
+// the words beyond a level. It shows what the core collected and cut; it
+// reads no file and counts no word itself.
 #ifndef TAVIX_GUI_RESULTSVIEW_H_
 #define TAVIX_GUI_RESULTSVIEW_H_
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "figures/figures.h"
 #include "marking/wordspans.h"
 #include "run/runreport.h"
 
@@ -26,7 +28,9 @@ class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class TBeyondTab;
 class TCoverageChart;
+class TTextsTab;
 
 class TResultsView final : public QWidget {
   Q_OBJECT
@@ -35,10 +39,17 @@ class TResultsView final : public QWidget {
   explicit TResultsView(QWidget* parent = nullptr);
   ~TResultsView() override;
 
-  // Shows reports, the first one selected; with none, a notice that the
-  // last run wrote no results.
-  void setreports(std::vector<tavix::RunReport> reports);
+  // Shows reports, the first one selected, with the coverage thresholds and
+  // known words of options; with none, a notice that the last run wrote no
+  // results.
+  void setreports(std::vector<tavix::RunReport> reports,
+                  const tavix::FigureOptions& options = tavix::FigureOptions{});
   [[nodiscard]] int reportcount() const { return static_cast<int>(reports_.size()); }
+  // The reports shown and their options, as File > Export... writes them.
+  [[nodiscard]] const std::vector<tavix::RunReport>& reports() const { return reports_; }
+  [[nodiscard]] const tavix::FigureOptions& options() const { return options_; }
+  // The tables of the whole run shown on the Texts page (without contexts).
+  [[nodiscard]] const tavix::ProfileTables& tables() const { return tables_; }
   // The report shown, nullptr when there is none.
   [[nodiscard]] const tavix::RunReport* shownreport() const;
   // The text shown on the Text page with its spans, nullptr when none. The
@@ -65,6 +76,8 @@ class TResultsView final : public QWidget {
   void openurl(const QString& path);
 
   std::vector<tavix::RunReport> reports_;
+  tavix::FigureOptions options_;
+  tavix::ProfileTables tables_;
   int current_ = -1;
   std::unique_ptr<tavix::ColouredText> text_;
   bool textshown_ = false;  // the Text page holds the text of the chosen file
@@ -78,6 +91,8 @@ class TResultsView final : public QWidget {
   QWidget* profilepage_;
   QWidget* wordspage_;
   QWidget* textpage_;
+  TTextsTab* textspage_;
+  TBeyondTab* beyondpage_;
   QTableWidget* ProfileTable;
   TCoverageChart* CoverageChart;
   QComboBox* WordList;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures of the window that the user guide shows: starts the
 # window under Xvfb on the bundled sample texts and the starter lists, makes a
-# run and saves the window during the run and the Profile, Words and Text
-# pages of the Results view as PNG files.
+# run and saves the window during the run and the Profile, Words, Text, Texts
+# and Beyond level pages of the Results view as PNG files.
 #
 #   scripts/screenshots.sh                        # docs/images/: a 1100x720 window
 #                                                 # on a 1366x768 screen

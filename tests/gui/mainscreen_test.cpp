@@ -114,7 +114,7 @@ TEST_F(MainScreenTest, MenuHasItsItemsWithAccessKeys) {
     items << a->objectName() + "=" + a->text() + " " + a->shortcut().toString();
   }
   EXPECT_EQ(items, QStringList({"Open1=&Open Ctrl+O", "Save1=&Save Ctrl+S",
-                                "WorkFolder1=&Work Folder... ", "ClearLog1=Clear &Log ",
+                                "Export1=E&xport... Ctrl+E", "WorkFolder1=&Work Folder... ", "ClearLog1=Clear &Log ",
                                 "MakeNewBaseList1=Move/Copy Basewords ",
                                 "MakeHeadWordList1=Make Head Word List ",
                                 "RestoreLists1=&Restore Lists... ", "Exit1=&Exit Ctrl+Q"}));

@@ -356,6 +356,12 @@ TEST(ResultsView, SavesScreenshotsWhenAsked) {
     view->centerCursor();
   }
   shoot("results-text.png");
+
+  // The row per text, then the words beyond the last list.
+  pages->setCurrentIndex(3);
+  shoot("results-texts.png");
+  pages->setCurrentIndex(4);
+  shoot("results-beyond.png");
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// Saving a page of the Results view (the words beyond a level as CSV or as
+// a web page) as one whole file.
+#ifndef TAVIX_GUI_SAVEFILE_H_
+#define TAVIX_GUI_SAVEFILE_H_
+
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+// Writes bytes to name: into a fresh temporary beside it, pushed to the disk
+// and renamed over name once complete (a file replaced keeps its permission
+// bits, a new one is the user's alone), so a failure leaves whatever was at
+// name as it was (a symbolic link there is replaced, never written
+// through). Throws FileError; the temporary is gone then.
+void savewhole(const std::string& name, std::string_view bytes);
+
+}  // namespace tavix
+
+#endif  // TAVIX_GUI_SAVEFILE_H_
