@@ -1,6 +1,7 @@
 // The commands of tavix-cli. Each parses its own arguments (argv after the
 // command word) and returns the exit status: 0 done, 1 could not do its work
-// (or a file error), 2 usage error, 3 the node store's fatal error.
+// (or a file error), 2 usage error, 3 the node store's fatal error, 4 a
+// profile run wrote its results but left out an input it was given.
 #ifndef TAVIX_CLI_COMMANDS_H_
 #define TAVIX_CLI_COMMANDS_H_
 

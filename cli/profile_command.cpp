@@ -16,6 +16,7 @@
 #include "cliscreen.h"
 #include "commands.h"
 #include "options.h"
+#include "runhints.h"
 #include "run/choices.h"
 #include "run/rundriver.h"
 #include "run/runstate.h"
@@ -348,6 +349,7 @@ class StopSignals final {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kNodeFatal = 3;
+constexpr int kSkippedInput = 4;  // results written, but an input was left out
 
 }  // namespace
 
@@ -376,6 +378,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     Process_filesClick(rs);
     if (rs.cannotrun) status = kFailed;
+    else if (screen.skippedinputs() > 0) status = kSkippedInput;
   } catch (const RunCancelled&) {
     // The log says so.
     status = kFailed;
@@ -389,6 +392,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     status = kFailed;
   }
   screen.finish();
+  printrunhints(screen, rs.cannotrun, opts.results.empty() && !opts.batch, err);
   if (const int sig = stopsignal; sig != 0) {
     out.flush();
     std::signal(sig, SIG_DFL);
