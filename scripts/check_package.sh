@@ -60,7 +60,7 @@ deb() { echo "$scratch/${1}_${version}_${2:-$arch}.deb"; }
 changes=$scratch/tavix_${version}_${arch}.changes
 for file in "$scratch/tavix_$version.dsc" "$scratch/tavix_$upstream.orig.tar.xz" "$changes" \
     "$(deb tavix)" "$(deb tavix-cli)" "$(deb tavix-data all)" \
-    "$scratch/tavix-dbgsym_${version}_$arch.ddeb" "$scratch/tavix-cli-dbgsym_${version}_$arch.ddeb"; do
+    "$(deb tavix-dbgsym)" "$(deb tavix-cli-dbgsym)"; do
   [ -f "$file" ] || fail "dpkg-buildpackage made no $(basename "$file")"
 done
 
