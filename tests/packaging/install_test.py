@@ -12,6 +12,7 @@ The second form installs nothing: it checks the tree installed under ROOT
 (/ after the Debian packages were installed).
 """
 
+import email.utils
 import filecmp
 import glob
 import gzip
@@ -188,10 +189,17 @@ class InstallTest(unittest.TestCase):
         # One version everywhere: both programs, the AppStream release and
         # the newest entry of debian/changelog (without its revision).
         with open(os.path.join(ROOT, "debian", "changelog"), encoding="utf-8") as f:
-            versions.add(re.match(r"tavix \((\d+(?:\.\d+)+)-", f.readline()).group(1))
+            changelog = f.read()
+        versions.add(re.match(r"tavix \((\d+(?:\.\d+)+)-", changelog).group(1))
         if WITH_GUI:
             with open(self.path("share/metainfo/io.github.tavix.Tavix.metainfo.xml")) as f:
-                versions.update(re.findall(r'<release version="([^"]+)"', f.read()))
+                releases = re.findall(r'<release version="([^"]+)" date="([^"]+)"', f.read())
+            self.assertEqual(len(releases), 1, releases)
+            versions.add(releases[0][0])
+            # The release date is that of the changelog entry.
+            stamp = re.search(r"^ -- .*?  (.+)$", changelog, re.M).group(1)
+            self.assertEqual(releases[0][1],
+                             email.utils.parsedate_to_datetime(stamp).date().isoformat())
         self.assertEqual(len(versions), 1, versions)
 
     def test_cli_manual_page_names_every_option_of_every_command(self):
