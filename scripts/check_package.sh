@@ -131,7 +131,11 @@ for package in tavix tavix-cli tavix-data; do
   fi
 done
 apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=300 "$@" >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=300 "$@" \
+    >"$scratch/apt.log" 2>&1 || {
+    cat "$scratch/apt.log" >&2
+    fail "apt-get $1 failed"
+  }
 }
 
 # tavix-cli and tavix-data alone: no Qt library among all they depend on.
@@ -155,7 +159,7 @@ files=$(dpkg -L tavix tavix-cli tavix-data | grep '^/usr/' | sort -u)
 apt_get purge tavix tavix-cli tavix-data
 installed=false
 left=$(while IFS= read -r file; do
-  [ -e "$file" ] && [ ! -d "$file" ] && echo "$file"
+  if [ -e "$file" ] && [ ! -d "$file" ]; then echo "$file"; fi
 done <<<"$files")
 for folder in /usr/share/tavix /usr/share/doc/tavix /usr/share/doc/tavix-cli \
     /usr/share/doc/tavix-data; do
