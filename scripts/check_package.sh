@@ -42,7 +42,11 @@ mkdir "$tree"
 git ls-files -z | while IFS= read -r -d '' file; do
   [ -f "$file" ] && printf '%s\0' "$file"
 done | tar --create --file=- --null --files-from=- | tar --extract --file=- -C "$tree"
-scripts/make_orig.sh "$scratch" >/dev/null
+# The upstream tarball of that copy, as scripts/make_orig.sh makes it of the tree.
+(cd "$scratch" && find "tavix-$upstream" -path "tavix-$upstream/debian" -prune -o -type f -print0 |
+  LC_ALL=C sort -z |
+  tar --create --file=- --null --no-recursion --owner=0 --group=0 --numeric-owner \
+      --files-from=- | xz -6 -T1 >"tavix_$upstream.orig.tar.xz")
 
 start=$SECONDS
 export DEB_BUILD_OPTIONS="nocheck parallel=2"
