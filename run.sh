@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_packages
+ensure_packages build
 
 jobs=$(nproc 2>/dev/null || echo 2)
 configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -2,12 +2,12 @@
 # Installs what is missing, builds, and runs every test: once in a normal
 # build (with the window's tests) and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer (core and CLI). Then runs each fuzz target for
-# 30 seconds, and builds the Debian package from the normal build and checks
-# it.
+# 30 seconds, and builds the Debian packages from a clean copy of the tree and
+# checks them (as root it also installs and purges them).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_packages
+ensure_packages test fuzz package
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -22,4 +22,4 @@ cmake --build build-asan -j"$jobs"
 
 CC=clang-14 CXX=clang++-14 tests/fuzz/run.sh 30
 
-scripts/check_package.sh build
+scripts/check_package.sh

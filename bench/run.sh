@@ -43,10 +43,10 @@ if [ -z "$corpus" ]; then
 fi
 [ -d "$corpus" ] || { echo "bench/run.sh: no folder $corpus" >&2; exit 2; }
 
-source scripts/deps.sh
-TAVIX_PACKAGES+=(time)                      # /usr/bin/time -v: the peak memory
+source scripts/deps.sh                      # bench: with time, for /usr/bin/time -v
+TAVIX_PACKAGES=()
 [ -n "$callgrind" ] && TAVIX_PACKAGES+=(valgrind)
-ensure_packages
+ensure_packages bench
 
 configure_build build-bench -DCMAKE_BUILD_TYPE=Release -DTAVIX_GUI=OFF -DTAVIX_TESTS=OFF
 cmake --build build-bench -j"$(nproc 2>/dev/null || echo 2)" --target tavix-cli >/dev/null

@@ -1,6 +1,7 @@
 // The screen of tavix-cli: the file list from the arguments, the option boxes
 // from the options, the progress log echoed to standard output line by line
-// as each line is completed, message boxes on standard error.
+// as each line is completed (with --quiet only its ERROR lines, on standard
+// error), message boxes on standard error.
 #ifndef TAVIX_CLI_CLISCREEN_H_
 #define TAVIX_CLI_CLISCREEN_H_
 
@@ -36,12 +37,18 @@ class CliScreen final : public Screen {
 
   // Writes the last progress line if it was not written yet; call at the end.
   void finish();
+  // How many inputs the run left out of the file list (not found, or the
+  // results file itself); its ERROR lines name them.
+  int skippedinputs() const { return skipped_; }
   // Whether every write to standard output succeeded so far.
   bool outputgood() const { return static_cast<bool>(out_); }
 
   int filelinecount() const override { return static_cast<int>(files.size()); }
   std::string fileline(int i) const override { return files[static_cast<std::size_t>(i)]; }
-  void deletefileline(int i) override { files.erase(files.begin() + i); }
+  void deletefileline(int i) override {
+    files.erase(files.begin() + i);
+    ++skipped_;
+  }
   bool checked(Box box) const override { return boxes[static_cast<std::size_t>(box)]; }
   TextEncoding textencoding() const override { return encoding; }
   bool utf8results() const override { return utf8output; }
@@ -63,6 +70,7 @@ class CliScreen final : public Screen {
   std::ostream& err_;
   std::vector<std::string> progress_;
   std::size_t echoed_ = 0;  // progress lines written to out_ so far
+  int skipped_ = 0;
 };
 
 }  // namespace tavix

@@ -1,6 +1,7 @@
 // The commands of tavix-cli. Each parses its own arguments (argv after the
 // command word) and returns the exit status: 0 done, 1 could not do its work
-// (or a file error), 2 usage error, 3 the node store's fatal error, 4 a change
+// (or a file error), 2 usage error, 3 the node store's fatal error, 4 a
+// profile run wrote its results but left out an input it was given, 5 a change
 // of lists left unfinished (the next command finishes it).
 #ifndef TAVIX_CLI_COMMANDS_H_
 #define TAVIX_CLI_COMMANDS_H_
@@ -15,7 +16,7 @@ namespace tavix {
 inline constexpr const char* kProgramName = "tavix-cli";
 // The exit status of a change of lists that was committed but could be
 // neither finished nor undone (CommitUnfinished).
-inline constexpr int kExitUnfinished = 4;
+inline constexpr int kExitUnfinished = 5;
 
 int profilecommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -130,12 +130,30 @@ std::string optionhelp(const std::vector<Option>& table) {
   for (const Option& o : table) {
     if (!o.help.empty()) width = std::max(width, label(o).size());
   }
+  // The descriptions are wrapped at word ends so that no line is wider than
+  // a terminal of 80 columns; a further line starts below the description.
+  constexpr std::size_t kColumns = 80;
+  const std::size_t indent = 2 + width + 2;
   std::string s = "Options:\n";
   for (const Option& o : table) {
     if (o.help.empty()) continue;
-    std::string l = label(o);
-    l.resize(width, ' ');
-    s += "  " + l + "  " + o.help + "\n";
+    std::string line = "  " + label(o);
+    line.resize(indent, ' ');
+    std::size_t used = 0;  // words on this line
+    for (std::size_t at = 0; at < o.help.size();) {
+      std::size_t end = o.help.find(' ', at);
+      if (end == std::string::npos) end = o.help.size();
+      const std::string word = o.help.substr(at, end - at);
+      if (used > 0 && line.size() + 1 + word.size() > kColumns) {
+        s += line + "\n";
+        line.assign(indent, ' ');
+        used = 0;
+      }
+      if (used++ > 0) line += ' ';
+      line += word;
+      at = end + 1;
+    }
+    s += line + "\n";
   }
   return s;
 }

@@ -53,7 +53,8 @@ using OperandTaker = std::function<std::string(const std::string& operand)>;
 
 // "Options:", then one line per option with a help text, in table order:
 // two blanks, "-x, --name VALUE" padded to the longest such text, two
-// blanks, the help.
+// blanks, the help, wrapped at blanks to lines of at most 80 columns whose
+// further lines start below the help's first.
 [[nodiscard]] std::string optionhelp(const std::vector<Option>& table);
 
 }  // namespace tavix

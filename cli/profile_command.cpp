@@ -18,6 +18,7 @@
 #include "commands.h"
 #include "options.h"
 #include "profile_figures.h"
+#include "runhints.h"
 #include "run/choices.h"
 #include "run/rundriver.h"
 #include "run/runstate.h"
@@ -357,6 +358,7 @@ class StopSignals final {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kNodeFatal = 3;
+constexpr int kSkippedInput = 4;  // results written, but an input was left out
 
 }  // namespace
 
@@ -386,6 +388,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     rs.collectresults = !opts.quiet || !opts.figures.exportnames.empty();
     Process_filesClick(rs);
     if (rs.cannotrun) status = kFailed;
+    else if (screen.skippedinputs() > 0) status = kSkippedInput;
     screen.finish();
     if (!reportfigures(rs, opts.figures, opts.quiet, out, err)) status = kFailed;
   } catch (const RunCancelled&) {
@@ -405,6 +408,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     status = kFailed;
   }
   screen.finish();
+  printrunhints(screen, rs.cannotrun, opts.results.empty() && !opts.batch, err);
   if (const int sig = stopsignal; sig != 0) {
     out.flush();
     std::signal(sig, SIG_DFL);

@@ -20,11 +20,17 @@ int answerinfooption(const QStringList& arguments, std::ostream& out, std::ostre
       "holds BASEWRD1.txt; else the folder last chosen with File > Work Folder; else\n"
       "the folder tavix in $XDG_DATA_HOME (~/.local/share/tavix), which the first\n"
       "start makes and fills with the starter lists. Scratch files and results files\n"
-      "named without a folder go to the work folder too."));
+      "named without a folder go to the work folder too.\n"
+      "\n"
+      "Each FILE given (as a file manager opens texts with Tavix) is put into Files to\n"
+      "process."));
   parser.addPositionalArgument(
       QStringLiteral("DIR"),
       QCoreApplication::translate("tavix", "The work folder (default: see above)."),
       QStringLiteral("[DIR]"));
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"), QCoreApplication::translate("tavix", "A text to process."),
+      QStringLiteral("[FILE...]"));
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QCoreApplication::translate("tavix", "Show this help and exit."));
   const QCommandLineOption version(
@@ -41,7 +47,7 @@ int answerinfooption(const QStringList& arguments, std::ostream& out, std::ostre
     // there is no application object yet); the program's name is fixed.
     QString body = parser.helpText();
     body.remove(0, body.indexOf(QLatin1Char('\n')) + 1);
-    text = QStringLiteral("Usage: tavix [OPTIONS] [QT OPTIONS] [DIR]\n\n") + body +
+    text = QStringLiteral("Usage: tavix [OPTIONS] [QT OPTIONS] [DIR] [FILE...]\n\n") + body +
            QCoreApplication::translate(
                "tavix", "\nQt's standard options, such as -style NAME or -platform NAME, are\n"
                         "passed on to Qt.\n");

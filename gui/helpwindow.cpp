@@ -201,6 +201,12 @@ QString THelpWindow::findhelpfile(const QString& helpfile, const QString& progra
     const QFileInfo file(folder, helpfile);
     if (file.isFile()) return QDir::cleanPath(file.absoluteFilePath());
   }
+  // The program's own help is the user guide, installed as HTML with the
+  // documentation (and put at the same place in the build tree).
+  if (helpfile == QLatin1String("tavix.hlp")) {
+    const QFileInfo guide(QDir(programdir).filePath(QStringLiteral(TAVIX_GUIDE_RELPATH)));
+    if (guide.isFile()) return QDir::cleanPath(guide.absoluteFilePath());
+  }
   return {};
 }
 

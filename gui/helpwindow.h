@@ -24,7 +24,9 @@ class THelpWindow final : public QDialog {
   // Where the help file of the bare name helpfile is found: in the current
   // directory (the window's work folder), else beside the executable (the build tree), else in the
   // installed data folder share/tavix beside the executable's bin folder
-  // (however the install prefix was moved). Empty when it is in none.
+  // (however the install prefix was moved). For the program's own help,
+  // tavix.hlp, at last the user guide share/doc/tavix/user-guide.html beside
+  // the bin folder. Empty when it is in none.
   [[nodiscard]] static QString findhelpfile(const QString& helpfile);
   // The same search with programdir standing for the executable's folder.
   [[nodiscard]] static QString findhelpfile(const QString& helpfile, const QString& programdir);

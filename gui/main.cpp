@@ -1,5 +1,6 @@
 // tavix: the window of the vocabulary profiler.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavix"));
   QApplication::setApplicationVersion(QStringLiteral(TAVIX_VERSION));
+  // The desktop entry and the AppStream data are named after this id; the
+  // icon is built in, so the window has it wherever it was started from.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavix.Tavix"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/tavix.png")));
   // ~/.config/tavix/tavix.conf
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavix"),
                      QStringLiteral("tavix"));
@@ -37,6 +42,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   window->setstarterfolder(start.starters);
+  window->addfiles(start.files);
   window->show();
   if (!start.notice.isEmpty()) {
     QMessageBox::warning(window.get(), QStringLiteral("Tavix"), start.notice);

@@ -61,6 +61,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // a work folder chosen with File > Work Folder that holds no base lists.
   // Empty (the start): nothing is offered.
   void setstarterfolder(const std::string& folder) { starterfolder_ = folder; }
+  // Appends names, each a line, to the Files to process (the files the
+  // window was started with).
+  void addfiles(const QStringList& names);
 
   // --- tavix::Screen ---
   int filelinecount() const override;

@@ -45,6 +45,10 @@ void Tmain_screen::Open1Click() {
   for (const QString& name : names) appendfileline(name);
 }
 
+void Tmain_screen::addfiles(const QStringList& names) {
+  for (const QString& name : names) appendfileline(name);
+}
+
 void Tmain_screen::appendfileline(const QString& name) {
   QTextCursor cursor(ListFiles->document());
   cursor.movePosition(QTextCursor::End);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "base/paths.h"
@@ -21,7 +22,12 @@ WindowStart startworkfolder(const QStringList& arguments, const QString& program
     if (options && word == QLatin1String("--")) {
       options = false;
     } else if (!options || !word.startsWith(QLatin1Char('-'))) {
-      folders << word;
+      const QFileInfo file(word);
+      if (file.isFile()) {
+        start.files << QDir::cleanPath(file.absoluteFilePath());
+      } else {
+        folders << word;
+      }
     }
   }
   if (folders.size() > 1) {

@@ -20,11 +20,14 @@ struct WindowStart {
   int status = -1;  // -1: show the window; else end the program with this status
   QString notice;   // what the window should tell the user once it is up; empty for nothing
   std::string starters;  // the installed folder of the starter lists, ending with "/"
+  QStringList files;     // the files given on the command line, absolute, for Files to process
 };
 
 // Chooses the work folder and makes it the current directory. arguments are
 // the command line after QApplication took its own options (the program
-// first; one more word, not an option, names the folder); programdir is the
+// first; a word that is not an option and names an existing file, not a
+// folder, is a file to process, as a file manager passes it; one other word
+// names the folder); programdir is the
 // folder of the executable, below which the starter lists are looked for in
 // the installed data folder; settings hold the remembered folder (null for
 // none; a remembered folder that is gone is removed from them). A folder

@@ -1,26 +1,26 @@
 #!/usr/bin/env python3
-"""Builds tavix.hlp, the HTML help of the window's Help command, from docs/user-guide.md.
+"""Builds docs/user-guide.html, the user guide in HTML, from docs/user-guide.md.
+It is installed as /usr/share/doc/tavix/user-guide.html, and the window's Help
+command shows it.
 
-    python3 scripts/make_help.py          # rewrites tavix.hlp
-    python3 scripts/make_help.py --check  # exit 0 if tavix.hlp is current, else 1
+    python3 scripts/make_help.py          # rewrites docs/user-guide.html
+    python3 scripts/make_help.py --check  # exit 0 if it is current, else 1
 
-The converter knows the small part of Markdown that README.md uses: ATX
+The converter knows the small part of Markdown that the guide uses: ATX
 headings, paragraphs, bullet and numbered lists (nested by indentation),
 fenced code blocks, pipe tables, inline code, **bold**, *italics*, links and
 images.
 
-The help is the user guide: the README from its heading "# User guide" on.
-What comes before it (the title, the commands that set up and test a
-checkout, building and installing the package) is for the developer and is
-left out. The page starts with the anchor TApplication_HelpJump, the topic
+The page is the guide from its heading "# User guide" on (anything before it
+is left out). The page starts with the anchor TApplication_HelpJump, the topic
 the Help command asks for, so the help opens at the start of the guide.
 Every character outside ASCII is written as a numeric character
 reference, so the file reads the same in any 8-bit code page; lines end
 with LF. Links to files of the repository become plain text (the help is
 shown without the repository); web links and links to headings stay links
 (so the guide links only to its own headings).
-An image keeps its path, relative to the help file (the images are installed
-beside it under the same path), and is scaled down to at most MAX_IMAGE_WIDTH
+An image keeps its path, relative to the guide (images/, which is installed
+beside the page too), and is scaled down to at most MAX_IMAGE_WIDTH
 pixels across so that it fits the help window.
 """
 
@@ -37,8 +37,8 @@ GUIDE = "# User guide"  # the heading the help starts at
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 README = os.path.join(ROOT, "docs", "user-guide.md")
-HELPFILE = os.path.join(ROOT, "tavix.hlp")
-IMAGE_ROOT = ROOT  # the folder that image paths are relative to
+HELPFILE = os.path.join(ROOT, "docs", "user-guide.html")
+IMAGE_ROOT = os.path.join(ROOT, "docs")  # the folder that image paths are relative to
 MAX_IMAGE_WIDTH = 640
 
 _HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*#*\s*$")
@@ -294,13 +294,14 @@ def convert(markdown):
     lines = guide(markdown.replace("\r\n", "\n").split("\n"))
     body = []
     blocks(lines, {TOPIC.lower()}, body)
-    page = ['<a name="%s" id="%s"></a>' % (TOPIC, TOPIC),
+    page = ["<!DOCTYPE html>",
             "<html>",
             "<head>",
             '<meta http-equiv="Content-Type" content="text/html; charset=us-ascii">',
             "<title>%s</title>" % TITLE,
             "</head>",
-            "<body>"]
+            "<body>",
+            '<a name="%s" id="%s"></a>' % (TOPIC, TOPIC)]
     page.extend(body)
     page.extend(["</body>", "</html>", ""])
     return to_ascii("\n".join(page))
@@ -313,9 +314,10 @@ def render(readme=README):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description="Build tavix.hlp from README.md.")
+    parser = argparse.ArgumentParser(
+        description="Build docs/user-guide.html from docs/user-guide.md.")
     parser.add_argument("--check", action="store_true",
-                        help="only check that tavix.hlp is current")
+                        help="only check that the HTML is current")
     parser.add_argument("--readme", default=README, help="the Markdown source")
     parser.add_argument("--out", default=HELPFILE, help="the help file to write")
     args = parser.parse_args(argv)

@@ -73,5 +73,26 @@ TEST(Options, HelpListsTheOptionsWithAHelpLineAligned) {
             "  -h, --help          show this help\n");
 }
 
+TEST(Options, HelpWrapsLongDescriptionsWithinEightyColumns) {
+  const std::string word58(58, 'w');  // fills a line after the 22 columns of the option
+  const std::vector<Option> table = {
+      {"results", 'o', "NAME", word58},
+      {"quiet", 'q', nullptr, word58 + " x"},
+      {"wait", 0, nullptr,
+       "if another Tavix command works in this folder, wait for it (else exit 1); and again "
+       "if another Tavix command works in this folder, wait for it"},
+      {"no", 0, nullptr, std::string(70, 'z')},  // a word longer than a line stays whole
+  };
+  const std::string blank(22, ' ');
+  EXPECT_EQ(optionhelp(table),
+            "Options:\n"
+            "  -o, --results NAME  " + word58 + "\n"
+            "  -q, --quiet         " + word58 + "\n" + blank + "x\n"
+            "  --wait              if another Tavix command works in this folder, wait for it\n" +
+            blank + "(else exit 1); and again if another Tavix command works in\n" +
+            blank + "this folder, wait for it\n"
+            "  --no                " + std::string(70, 'z') + "\n");
+}
+
 }  // namespace
 }  // namespace tavix

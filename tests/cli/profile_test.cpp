@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -229,6 +230,18 @@ TEST(ProfileCli, ASecondRunAsksBeforeReplacingTheResultsFile) {
   EXPECT_NE(dir.read("out_tavix.txt").find(" Processing file: text2.txt\r\n"), std::string::npos);
 }
 
+// The start of the hint after a missing base list, its last line, and the
+// line after a run without a results file.
+const std::string kListHint = "tavix-cli: the base lists BASEWRD1.txt ... are read from the current\n";
+const std::string kFolderHint = "  tavix-cli profile -C ";
+const std::string kResultsHint = "tavix-cli: no results file: give -o NAME or --batch\n";
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+  return n;
+}
+
 TEST(ProfileCli, CannotRunCasesExitWithOne) {
   const struct {
     std::vector<std::string> args;
@@ -261,10 +274,94 @@ TEST(ProfileCli, CannotRunCasesExitWithOne) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliResult r = runcli(args);
     EXPECT_EQ(r.status, 1) << c.log;
-    EXPECT_EQ(r.err, c.message ? std::string(c.message) + "\n" : std::string()) << c.log;
+    // The message box, then the hints that follow a run that could not run.
+    std::string expected = c.message ? std::string(c.message) + "\n" : std::string();
+    if (std::string(c.log).find("BASEWRD") != std::string::npos) {
+      EXPECT_EQ(r.err.find(kListHint), expected.size()) << r.err;
+      expected = r.err.substr(0, r.err.find('\n', r.err.find(kFolderHint)) + 1);
+    }
+    if (std::string(c.args.front()) != "-o") expected += kResultsHint;
+    EXPECT_EQ(r.err, expected) << c.log;
     EXPECT_NE(r.out.find(replaceall(c.log, "{DIR}", dir.path()) + "\n"), std::string::npos)
         << r.out;
     EXPECT_EQ(listing(dir), before) << c.log;
+  }
+}
+
+// A new user's first run: a text in a folder without lists, no -o.
+TEST(ProfileCli, AFirstRunInAnEmptyFolderSaysWhereListsAreAndHowToNameResults) {
+  TempDir dir;
+  dir.write("text.txt", "The cat sat on the mat.\n");
+  const char* oldhome = std::getenv("HOME");
+  const std::string savedhome = oldhome ? oldhome : "";
+  ::setenv("HOME", (dir.path() + "home").c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+  for (const bool quiet : {false, true}) {
+    std::vector<std::string> args = {"profile", "text.txt"};
+    if (quiet) args.insert(args.begin() + 1, "-q");
+    const auto before = listing(dir);
+    const CliResult r = runcli(args);
+    EXPECT_EQ(r.status, 1);
+    // Every missing list is logged; the hint comes once, after them.
+    const std::string& errors = quiet ? r.err : r.out;
+    for (const char* list : {"BASEWRD1.txt", "BASEWRD2.txt", "BASEWRD3.txt"}) {
+      EXPECT_EQ(count(errors, "ERROR " + dir.path() + list + " not found, cannot run\n"), 1u)
+          << list;
+    }
+    EXPECT_EQ(count(r.err, kListHint), 1u) << r.err;
+    EXPECT_EQ(count(r.err, kFolderHint + "~/.local/share/tavix ...\n"), 1u) << r.err;
+    EXPECT_NE(r.err.find("/share/tavix, or work in the window's folder:\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(count(r.err, kResultsHint), 1u) << r.err;
+    EXPECT_LT(r.err.find(kListHint), r.err.find(kResultsHint));
+    EXPECT_EQ(listing(dir), before);
+  }
+  // With the lists at hand only the results file is missing: no list hint.
+  copyinputs(dir);
+  const CliResult r = runcli({"profile", "text1.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "No save file selected, cannot run\n" + kResultsHint);
+  // --batch names its results files itself.
+  EXPECT_EQ(runcli({"profile", "-q", "--batch", "text1.txt"}).err, "");
+  if (oldhome) ::setenv("HOME", savedhome.c_str(), 1);
+}
+
+// --quiet hides the log but not its errors; a run that left out an input
+// exits with 4, with its results written.
+TEST(ProfileCli, ASkippedInputIsReportedAndExitsWithFour) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // standard error, exactly
+    const char* results;  // the results file written, or null
+  } cases[] = {
+      {{"-q", "-o", "out", "text1.txt"}, 0, "", "out_tavix.txt"},
+      {{"-q", "-o", "out", "text1.txt", "gone.txt"}, 4, "ERROR gone.txt not found\n",
+       "out_tavix.txt"},
+      {{"-o", "out", "text1.txt", "gone.txt"}, 4, "", "out_tavix.txt"},
+      {{"-q", "-o", "out", "gone.txt", "text1.txt", "gone2.txt"}, 4,
+       "ERROR gone.txt not found\nERROR gone2.txt not found\n", "out_tavix.txt"},
+      {{"-q", "--batch", "text1.txt", "gone.txt"}, 4, "ERROR gone.txt not found\n",
+       "text1_tavix.txt"},
+      {{"-q", "-o", "out", "gone.txt"}, 1,
+       "ERROR gone.txt not found\nNo files selected for processing, cannot run\n"
+       "ERROR No File\ts selected for processing cannot run\n",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    copyinputs(dir);
+    std::vector<std::string> args = {"profile"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = runcli(args);
+    EXPECT_EQ(r.status, c.status) << args.back();
+    EXPECT_EQ(r.err, c.err) << args.back();
+    if (c.results) {
+      EXPECT_TRUE(dir.exists(c.results)) << c.results;
+    }
+    if (c.args.front() != "-q") {
+      EXPECT_NE(r.out.find("ERROR gone.txt not found\n"), std::string::npos) << r.out;
+    }
   }
 }
 
@@ -275,7 +372,10 @@ TEST(ProfileCli, MoreThanSixtyFourFilesNeedBatchMode) {
   for (int i = 0; i < 65; ++i) args.push_back("text1.txt");
   CliResult r = runcli(args);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "More than 64 files selected for processing, cannot run\n");
+  // The message box, and the log's ERROR line, which --quiet does not hide.
+  EXPECT_EQ(r.err,
+            "More than 64 files selected for processing, cannot run\n"
+            "ERROR More than 64 files selected for processing cannot run\n");
   EXPECT_FALSE(dir.exists("out_tavix.txt"));
 
   args.pop_back();  // 64 files make one run

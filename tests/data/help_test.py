@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Checks that tavix.hlp is the help generated from docs/user-guide.md, and the
-converter of scripts/make_help.py on the Markdown the README uses."""
+"""Checks that docs/user-guide.html, the window's help, is the page generated
+from docs/user-guide.md, that the guide is one for users whose pictures show
+on GitHub and installed alike, and the converter of scripts/make_help.py on
+the Markdown the guide uses."""
 
 import importlib.util
 import os
@@ -11,6 +13,7 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ANCHOR = '<a name="TApplication_HelpJump" id="TApplication_HelpJump"></a>'
+DOCS = os.path.join(ROOT, "docs")
 
 
 def load_converter():
@@ -27,31 +30,41 @@ make_help = load_converter()
 def body(markdown):
     """The converted page between <body> and </body>."""
     page = make_help.convert(markdown)
-    return page.split("<body>\n", 1)[1].rsplit("</body>", 1)[0].strip()
+    return page.split("<body>\n" + ANCHOR + "\n", 1)[1].rsplit("</body>", 1)[0].strip()
 
 
 class HelpFileTest(unittest.TestCase):
     def setUp(self):
-        with open(os.path.join(ROOT, "tavix.hlp"), "rb") as f:
+        with open(os.path.join(DOCS, "user-guide.html"), "rb") as f:
             self.help = f.read()
+        with open(os.path.join(DOCS, "user-guide.md"), encoding="utf-8") as f:
+            self.guide = f.read()
 
     def test_help_is_generated_from_readme(self):
-        expected = make_help.render(os.path.join(ROOT, "docs", "user-guide.md")).encode("ascii")
+        expected = make_help.render(os.path.join(DOCS, "user-guide.md")).encode("ascii")
         self.assertTrue(
             self.help == expected,
-            "tavix.hlp differs from the help made from docs/user-guide.md; "
+            "docs/user-guide.html differs from the page made from docs/user-guide.md; "
             "run python3 scripts/make_help.py")
 
-    def test_topic_anchor_opens_the_file(self):
-        self.assertTrue(self.help.startswith(ANCHOR.encode("ascii")), self.help[:120])
-        self.assertEqual(self.help.count(b'name="TApplication_HelpJump"'), 1)
-
-    def test_help_opens_at_the_user_guide_without_the_setup(self):
+    def test_topic_anchor_opens_the_body(self):
         text = self.help.decode("ascii")
-        start = text.index("<body>\n") + len("<body>\n")
+        self.assertTrue(text.startswith("<!DOCTYPE html>\n<html>\n"), text[:80])
+        self.assertIn("<body>\n" + ANCHOR + "\n", text)
+        self.assertEqual(text.count('name="TApplication_HelpJump"'), 1)
+
+    def test_help_opens_at_the_user_guide_without_the_developer_parts(self):
+        text = self.help.decode("ascii")
+        start = text.index(ANCHOR) + len(ANCHOR) + 1
         self.assertTrue(text[start:].startswith('<h1><a name="user-guide"'), text[start:start + 80])
-        for setup in ("<pre>./run.sh\n./test.sh</pre>", 'name="building-and-installing"'):
-            self.assertNotIn(setup, text)
+        # Nothing of building, testing or the source tree: the guide is read
+        # where Tavix is installed.
+        for developer in ("./run.sh", "./test.sh", "build/cli", "cmake", "work-demo",
+                          'name="architecture"', 'name="fuzzing"', 'name="benchmark"',
+                          'name="building-and-installing"'):
+            with self.subTest(part=developer):
+                self.assertNotIn(developer, text)
+                self.assertNotIn(developer, self.guide)
 
     def test_help_is_ascii_html_without_scripts(self):
         text = self.help.decode("ascii")  # raises on any byte above 127
@@ -59,11 +72,16 @@ class HelpFileTest(unittest.TestCase):
         self.assertIn("</html>", text)
         self.assertIn("Process Files", text)
 
-    def test_every_image_is_a_png_of_the_repository(self):
-        # The images are installed beside the help under the same paths.
-        for image in re.findall(r'<img src="([^"]+)"', self.help.decode("ascii")):
+    def test_every_image_is_a_png_beside_the_guide(self):
+        # Relative to docs/, where GitHub shows the Markdown and where the
+        # page lies; both are installed with images/ beside them.
+        images = re.findall(r'<img src="([^"]+)"', self.help.decode("ascii"))
+        self.assertEqual(images, re.findall(r"!\[[^\]]*\]\(([^)\s]+)\)", self.guide))
+        self.assertTrue(images)
+        for image in images:
             with self.subTest(image=image):
-                self.assertIsNotNone(make_help.png_width(os.path.join(ROOT, image)))
+                self.assertTrue(image.startswith("images/"))
+                self.assertIsNotNone(make_help.png_width(os.path.join(DOCS, image)))
 
     def test_every_link_to_a_heading_has_its_anchor(self):
         text = self.help.decode("ascii")

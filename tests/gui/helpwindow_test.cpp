@@ -42,6 +42,28 @@ TEST(HelpWindow, FindsTheHelpFileInTheCurrentFolderBesideTheProgramThenInstalled
   }
 }
 
+// With no tavix.hlp of its own anywhere, the window's help is the user guide
+// installed with the documentation; another help file is never that.
+TEST(HelpWindow, TheProgramsHelpIsTheInstalledUserGuide) {
+  TempDir dir;
+  const std::string programdir = dir.path() + "prefix/bin";
+  const std::string guide =
+      QDir::cleanPath(QDir(QString::fromStdString(programdir)).filePath(TAVIX_GUIDE_RELPATH))
+          .toStdString();
+  EXPECT_EQ(guide, dir.path() + "prefix/share/doc/tavix/user-guide.html");
+  std::filesystem::create_directories(programdir);
+  std::filesystem::create_directories(std::filesystem::path(guide).parent_path());
+  const QString bin = QString::fromStdString(programdir);
+  EXPECT_EQ(THelpWindow::findhelpfile("tavix.hlp", bin).toStdString(), "");
+  std::filesystem::copy_file(TAVIX_HELP_FILE, guide);
+  EXPECT_EQ(THelpWindow::findhelpfile("tavix.hlp", bin).toStdString(), guide);
+  EXPECT_EQ(THelpWindow::findhelpfile("other.hlp", bin).toStdString(), "");
+  EXPECT_EQ(THelpWindow::findhelpfile("user-guide.html", bin).toStdString(), "");
+  // A tavix.hlp of the work folder still comes first.
+  dir.write("tavix.hlp", "<h1>Ours</h1>");
+  EXPECT_EQ(THelpWindow::findhelpfile("tavix.hlp", bin).toStdString(), dir.path() + "tavix.hlp");
+}
+
 // Help opens the project's help file at the start of the user guide.
 TEST(HelpWindow, OpensAtTheUserGuide) {
   TempDir dir;

@@ -176,6 +176,41 @@ TEST_F(InstalledTest, CommandLineThenCurrentThenRememberedFolder) {
   }
 }
 
+// "tavix %F": the texts a file manager opens with Tavix become the files to
+// process, with their full names; the work folder is chosen as without them.
+TEST_F(InstalledTest, FilesGivenBecomeFilesToProcess) {
+  const std::string here = dir.path() + "started-here/";
+  fs::create_directories(dir.path() + "remembered");
+  dir.write("started-here/text.txt", "The cat.\n");
+  fs::create_directories(dir.path() + "elsewhere");
+  dir.write("elsewhere/other text.txt", "The dog.\n");
+  const std::string other = dir.path() + "elsewhere/other text.txt";
+  const struct {
+    const char* what;
+    QStringList arguments;
+    std::string folder;  // where the window works; "" when it does not start
+    QStringList files;
+  } cases[] = {
+      {"two files", {"text.txt", q(other)}, userfolder, {q(here + "text.txt"), q(other)}},
+      {"a folder and a file", {"./text.txt", q(dir.path() + "remembered")},
+       dir.path() + "remembered/", {q(here + "text.txt")}},
+      {"a file and a missing name", {"text.txt", "gone.txt"}, "", {q(here + "text.txt")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::current_path(here);
+    const WindowStart s = start(c.arguments);
+    EXPECT_EQ(s.status, c.folder.empty() ? 2 : -1) << err.str();
+    EXPECT_EQ(currentdirectory(), c.folder.empty() ? here : c.folder);
+    EXPECT_EQ(s.files, c.files);
+  }
+  TestWindow window(&settings);
+  window.addfiles({q(here + "text.txt"), q(other)});
+  ASSERT_EQ(window.filelinecount(), 2);
+  EXPECT_EQ(window.fileline(0), here + "text.txt");
+  EXPECT_EQ(window.fileline(1), other);
+}
+
 // A folder with the fixture lists and texts of the window's runs.
 void copyfixtures(const std::string& folder) {
   fs::create_directories(folder);

@@ -6,8 +6,13 @@ window's first start makes its work folder there, tavix-cli runs in it, and
 a later start keeps the lists the user changed.
 
     install_test.py CMAKE BUILD_DIR DATA_RELDIR WITH_GUI(0|1)
+    install_test.py - ROOT DATA_RELDIR WITH_GUI(0|1)
+
+The second form installs nothing: it checks the tree installed under ROOT
+(/ after the Debian packages were installed).
 """
 
+import email.utils
 import filecmp
 import glob
 import gzip
@@ -28,10 +33,13 @@ class InstallTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.destdir = os.path.join(cls.tmp.name, "root")
-        env = dict(os.environ, DESTDIR=cls.destdir)
-        subprocess.run([CMAKE, "--install", BUILD, "--prefix", "/usr"], env=env, check=True,
-                       stdout=subprocess.DEVNULL)
+        if CMAKE == "-":
+            cls.destdir = BUILD
+        else:
+            cls.destdir = os.path.join(cls.tmp.name, "root")
+            env = dict(os.environ, DESTDIR=cls.destdir)
+            subprocess.run([CMAKE, "--install", BUILD, "--prefix", "/usr"], env=env, check=True,
+                           stdout=subprocess.DEVNULL)
         cls.usr = os.path.join(cls.destdir, "usr")
         cls.home = os.path.join(cls.tmp.name, "home")
         os.mkdir(cls.home)
@@ -77,34 +85,36 @@ class InstallTest(unittest.TestCase):
     def test_every_file_is_in_its_place(self):
         expected = ["bin/tavix-cli", "share/man/man1/tavix-cli.1.gz",
                     "share/bash-completion/completions/tavix-cli",
-                    "share/doc/tavix/copyright", "share/doc/tavix/changelog.gz"]
+                    "share/doc/tavix/copyright", "share/doc/tavix/user-guide.html"]
         if WITH_GUI:
             expected += ["bin/tavix", "share/man/man1/tavix.1.gz",
-                         "share/applications/tavix.desktop",
+                         "share/applications/io.github.tavix.Tavix.desktop",
                          "share/icons/hicolor/scalable/apps/tavix.svg",
                          "share/metainfo/io.github.tavix.Tavix.metainfo.xml"]
         for relative in expected:
             with self.subTest(file=relative):
                 self.assertTrue(os.path.isfile(self.path(relative)))
-        # Nothing but the programs in bin/.
-        self.assertEqual(sorted(os.listdir(self.path("bin"))),
-                         ["tavix", "tavix-cli"] if WITH_GUI else ["tavix-cli"])
+        # Nothing but the programs in bin/ (in a tree of our own).
+        if CMAKE != "-":
+            self.assertEqual(sorted(os.listdir(self.path("bin"))),
+                             ["tavix", "tavix-cli"] if WITH_GUI else ["tavix-cli"])
 
-    def test_data_folder_holds_the_lists_samples_and_help_unchanged(self):
+    def test_data_folder_holds_the_lists_samples_and_guide_unchanged(self):
         data = os.path.join(self.path("bin"), DATA_RELDIR)
-        pairs = [(f"data/BASEWRD{n}.txt", f"BASEWRD{n}.txt") for n in (1, 2, 3)]
-        pairs += [(os.path.relpath(p, ROOT), "samples/" + os.path.basename(p))
+        pairs = [(f"data/BASEWRD{n}.txt", f"{data}/BASEWRD{n}.txt") for n in (1, 2, 3)]
+        pairs += [(os.path.relpath(p, ROOT), f"{data}/samples/" + os.path.basename(p))
                   for p in glob.glob(os.path.join(ROOT, "data/samples/*.txt"))]
-        if WITH_GUI:
-            pairs.append(("tavix.hlp", "tavix.hlp"))  # where the window looks for it
-            # The help's pictures, under the path the help names them by.
-            pairs += [(os.path.relpath(p, ROOT), "docs/images/" + os.path.basename(p))
-                      for p in glob.glob(os.path.join(ROOT, "docs/images/*.png"))]
-        self.assertGreater(len(pairs), 5)
+        # The guide, where the window's Help finds it, with its pictures beside it.
+        doc = self.path("share/doc/tavix")
+        pairs.append(("docs/user-guide.html", f"{doc}/user-guide.html"))
+        pairs += [(os.path.relpath(p, ROOT), f"{doc}/images/" + os.path.basename(p))
+                  for p in glob.glob(os.path.join(ROOT, "docs/images/*.png"))]
+        self.assertGreater(len(pairs), 9)
         for source, installed in pairs:
             with self.subTest(file=installed):
-                self.assertTrue(filecmp.cmp(os.path.join(ROOT, source),
-                                            os.path.join(data, installed), shallow=False))
+                self.assertTrue(filecmp.cmp(os.path.join(ROOT, source), installed, shallow=False))
+        # Nothing of the old help format is left in the data folder.
+        self.assertFalse(os.path.exists(os.path.join(data, "tavix.hlp")))
 
     def test_installed_cli_profiles_with_the_installed_lists(self):
         work = os.path.join(self.tmp.name, "work")
@@ -158,20 +168,39 @@ class InstallTest(unittest.TestCase):
 
     def test_programs_answer_version_and_help_without_a_display(self):
         programs = ["tavix-cli"] + (["tavix"] if WITH_GUI else [])
+        versions = set()
         for program in programs:
             with self.subTest(program=program):
                 version = self.run_installed(program, "--version", cwd=self.home)
                 self.assertEqual(version.returncode, 0, version.stderr)
                 self.assertRegex(version.stdout.decode(), rf"^{program} \d+\.\d+\n$")
+                versions.add(version.stdout.decode().split()[1])
                 usage = self.run_installed(program, "--help", cwd=self.home)
                 self.assertEqual(usage.returncode, 0, usage.stderr)
                 self.assertTrue(usage.stdout.startswith(b"Usage: " + program.encode()))
+                for line in usage.stdout.decode().split("\n"):
+                    self.assertLessEqual(len(line), 80, line)
                 # The manual page is the help's, with its name and version.
                 with gzip.open(self.path(f"share/man/man1/{program}.1.gz"), "rt") as f:
                     page = f.read()
                 self.assertTrue(page.startswith(f".TH {program.upper()} 1 "), page[:80])
                 self.assertIn(f'"{version.stdout.decode().strip()}"', page.split("\n")[0])
                 self.assertIn("\\-\\-version", page)
+        # One version everywhere: both programs, the AppStream release and
+        # the newest entry of debian/changelog (without its revision).
+        with open(os.path.join(ROOT, "debian", "changelog"), encoding="utf-8") as f:
+            changelog = f.read()
+        versions.add(re.match(r"tavix \((\d+(?:\.\d+)+)-", changelog).group(1))
+        if WITH_GUI:
+            with open(self.path("share/metainfo/io.github.tavix.Tavix.metainfo.xml")) as f:
+                releases = re.findall(r'<release version="([^"]+)" date="([^"]+)"', f.read())
+            self.assertEqual(len(releases), 1, releases)
+            versions.add(releases[0][0])
+            # The release date is that of the changelog entry.
+            stamp = re.search(r"^ -- .*?  (.+)$", changelog, re.M).group(1)
+            self.assertEqual(releases[0][1],
+                             email.utils.parsedate_to_datetime(stamp).date().isoformat())
+        self.assertEqual(len(versions), 1, versions)
 
     def test_cli_manual_page_names_every_option_of_every_command(self):
         with gzip.open(self.path("share/man/man1/tavix-cli.1.gz"), "rt") as f:
@@ -183,6 +212,8 @@ class InstallTest(unittest.TestCase):
                 if re.match(r"\s+-", line):
                     options.update(re.findall(r"(?<![\w-])(--?[A-Za-z][\w-]*)", line))
             self.assertIn("--help", options)
+            for line in usage.stdout.decode().split("\n"):
+                self.assertLessEqual(len(line), 80, line)
             for option in options:
                 with self.subTest(command=command, option=option):
                     escaped = re.escape(option.replace("-", "\\-"))

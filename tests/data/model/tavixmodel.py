@@ -1086,7 +1086,8 @@ class Model:
                     return 1
         if not self.batch:
             self.writereport()
-        return 0
+        # tavix-cli tells a run that left out an input it was given.
+        return 4 if len(self.filelist) < len(self.files) else 0
 
 
 def run(workdir, argv, progdir):
