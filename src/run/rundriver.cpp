@@ -210,12 +210,22 @@ void initrun(RunState& rs) {
 }
 
 void cleanuprun(RunState& rs) {
-  if (rs.store.treeopen) closetree(rs.store);
+  // The run's work is written, and its lists committed, by now: a scratch
+  // file that cannot be closed or deleted is no failure of the run (nor
+  // reason to call a change made a failure). The next command in the folder
+  // removes what is left.
+  try {
+    if (rs.store.treeopen) closetree(rs.store);
+  } catch (const FileError&) {
+  }
   if (rs.scratch.open) {
-    rs.scratch.writer.close();
-    rs.scratch.reader.close();
     rs.scratch.open = false;
-    removefile(kScratchName);
+    rs.scratch.writer.abandon();
+    try {
+      rs.scratch.reader.close();
+    } catch (const FileError&) {
+    }
+    discardfile(kScratchName);
   }
 }
 

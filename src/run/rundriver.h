@@ -46,7 +46,8 @@ void Process_filesClick(RunState& rs);
 // end that names them all in one box), and cannotrun is set; nothing is
 // created then.
 void initrun(RunState& rs);
-// Closes and deletes the scratch files.
+// Closes and deletes the scratch files. A failure is passed over: what is
+// left goes with the next command in the folder (removestalescratch).
 void cleanuprun(RunState& rs);
 // Before initrun: removes every listed file that is the lock, the journal or
 // a scratch file of the folder (under whatever name), logging each under

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""A rename that fails after the journal's commit record, in the commands that
-rewrite lists (profile --update, move-copy): the command ends with every list
-new (exit 0) or every list old (exit 1), or, when neither can be reached, exit
-4 with a message that names the lists that are new; the next command then
-finishes the change, says so on standard error, and leaves nothing behind.
+"""A rename or a deletion that fails after the journal's commit record, in the
+commands that rewrite lists (profile --update, move-copy): the command ends
+with every list new (exit 0) or every list old (exit 1), or, when neither can
+be reached, exit 4 with a message that names the lists that are new; the next
+command then finishes the change, says so on standard error, and leaves
+nothing behind.
 
 The library tests/crash/writefail.cpp, preloaded, makes renames onto a chosen
 list fail with EIO (once, or for good; optionally every rename after the
-first failure too). TAVIX_CLI names the program, TAVIX_WRITEFAIL the library."""
+first failure too), or the deletion of a chosen file. TAVIX_CLI names the
+program, TAVIX_WRITEFAIL the library."""
 
 import os
 import sys
@@ -17,11 +19,16 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import crashcases  # noqa: E402
 
-# (name, fault settings, exit status, lists afterwards)
+# (name, fault settings, exit status, lists afterwards); LIST stands for the
+# list whose rename fails.
 FAULTS = [
-    ("fails once: retried", {"TAVIX_FAIL_RENAME_TIMES": "1"}, 0, "new"),
-    ("fails for good: the others put back", {}, 1, "old"),
-    ("fails, and so does the putback", {"TAVIX_FAIL_RENAME_ALL": "1"}, 4, "partly"),
+    ("fails once: retried", {"TAVIX_FAIL_RENAME_TO": "LIST", "TAVIX_FAIL_RENAME_TIMES": "1"},
+     0, "new"),
+    ("fails for good: the others put back", {"TAVIX_FAIL_RENAME_TO": "LIST"}, 1, "old"),
+    ("fails, and so does the putback",
+     {"TAVIX_FAIL_RENAME_TO": "LIST", "TAVIX_FAIL_RENAME_ALL": "1"}, 4, "partly"),
+    ("the journal cannot be deleted", {"TAVIX_FAIL_UNLINK_TO": "/tavix.journal"}, 0, "new"),
+    ("a scratch file cannot be deleted", {"TAVIX_FAIL_UNLINK_TO": ".dvp"}, 0, "new"),
 ]
 
 # The list whose rename fails: the last one the command renames.
@@ -29,7 +36,7 @@ FAILING = {"profile --update": "BASEWRD3.txt", "move-copy": "BASEWRD1.txt"}
 
 
 class CommitFailTest(unittest.TestCase):
-    def test_a_rename_failing_after_the_commit(self):
+    def test_a_failure_after_the_commit(self):
         with tempfile.TemporaryDirectory() as state:
             for case in crashcases.CASES:
                 old, new, _, _, _ = crashcases.reference(case, state)
@@ -37,10 +44,11 @@ class CommitFailTest(unittest.TestCase):
                     with self.subTest(case=case.name, fault=name), \
                             tempfile.TemporaryDirectory() as folder:
                         case.make(folder)
+                        fault = {k: v.replace("LIST", "/" + FAILING[case.name])
+                                 for k, v in env.items()}
                         r = crashcases.run(case.args, folder,
-                                           dict(env, XDG_STATE_HOME=state,
-                                                LD_PRELOAD=crashcases.SHIM,
-                                                TAVIX_FAIL_RENAME_TO="/" + FAILING[case.name]))
+                                           dict(fault, XDG_STATE_HOME=state,
+                                                LD_PRELOAD=crashcases.SHIM))
                         self.assertEqual(r.returncode, status, r.stderr)
                         now = crashcases.contents(case, folder)
                         if lists == "new":

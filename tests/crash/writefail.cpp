@@ -10,7 +10,8 @@
 //   TAVIX_COUNT_FILE=f   at exit, "writes W steps S" is written to f;
 //   TAVIX_FAIL_RENAME_TO=s  a rename onto a name ending with s fails with EIO
 //                        (TAVIX_FAIL_RENAME_TIMES=n: only the first n of them);
-//   TAVIX_FAIL_RENAME_ALL=1  once one rename failed so, every later one fails.
+//   TAVIX_FAIL_RENAME_ALL=1  once one rename failed so, every later one fails;
+//   TAVIX_FAIL_UNLINK_TO=s  deleting a name ending with s fails with EIO.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -30,6 +31,7 @@ const char* failrenameto = nullptr;
 long failrenametimes = -1;
 bool failrenameall = false;
 bool renamefailed = false;
+const char* failunlinkto = nullptr;
 long killat = -1;
 long writes = 0;
 long steps = 0;
@@ -46,15 +48,21 @@ __attribute__((constructor)) void setup() {
   if (failrenameto && !*failrenameto) failrenameto = nullptr;
   failrenametimes = envnumber("TAVIX_FAIL_RENAME_TIMES");
   failrenameall = envnumber("TAVIX_FAIL_RENAME_ALL") == 1;
+  failunlinkto = std::getenv("TAVIX_FAIL_UNLINK_TO");
+  if (failunlinkto && !*failunlinkto) failunlinkto = nullptr;
+}
+
+bool endswith(const char* name, const char* end) {
+  const std::size_t n = std::strlen(name);
+  const std::size_t m = std::strlen(end);
+  return n >= m && std::strcmp(name + n - m, end) == 0;
 }
 
 // Whether the rename onto to is one to fail.
 bool failrename(const char* to) {
   if (renamefailed && failrenameall) return true;
   if (!failrenameto) return false;
-  const std::size_t n = std::strlen(to);
-  const std::size_t m = std::strlen(failrenameto);
-  if (n < m || std::strcmp(to + n - m, failrenameto) != 0) return false;
+  if (!endswith(to, failrenameto)) return false;
   if (failrenametimes == 0) return false;
   if (failrenametimes > 0) --failrenametimes;
   renamefailed = true;
@@ -139,6 +147,10 @@ int rename(const char* from, const char* to) {
 int unlink(const char* name) {
   static auto real = next<int (*)(const char*)>("unlink");
   step();
+  if (failunlinkto && endswith(name, failunlinkto)) {
+    errno = EIO;
+    return -1;
+  }
   return real(name);
 }
 
