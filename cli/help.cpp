@@ -15,9 +15,10 @@ std::string helptext() {
          "the files it is given and the files it writes are taken from DIR.\n" +
          profilehelp() + movecopyhelp() + headwordshelp() + restorehelp() +
          "\nExit status: 0 done; 1 could not do its work, or a file error (no list was\n"
-         "changed); 2 usage error; 3 the word store failed beyond repair; 4 a change of\n"
-         "lists could neither be finished nor undone: the message names the lists that\n"
-         "are new, and the next command in the folder finishes it (do not rerun it).\n";
+         "changed); 2 usage error; 3 the word store failed beyond repair; 4 a profile\n"
+         "wrote its results but left out an input; 5 a change of lists could neither be\n"
+         "finished nor undone: the message names the lists that are new, and the next\n"
+         "command in the folder finishes it (do not rerun it).\n";
 }
 
 }  // namespace tavix

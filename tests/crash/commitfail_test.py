@@ -26,7 +26,7 @@ FAULTS = [
      0, "new"),
     ("fails for good: the others put back", {"TAVIX_FAIL_RENAME_TO": "LIST"}, 1, "old"),
     ("fails, and so does the putback",
-     {"TAVIX_FAIL_RENAME_TO": "LIST", "TAVIX_FAIL_RENAME_ALL": "1"}, 4, "partly"),
+     {"TAVIX_FAIL_RENAME_TO": "LIST", "TAVIX_FAIL_RENAME_ALL": "1"}, 5, "partly"),
     ("the journal cannot be deleted", {"TAVIX_FAIL_UNLINK_TO": "/tavix.journal"}, 0, "new"),
     ("a scratch file cannot be deleted", {"TAVIX_FAIL_UNLINK_TO": ".dvp"}, 0, "new"),
 ]
