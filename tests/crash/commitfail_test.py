@@ -2,7 +2,7 @@
 """A rename or a deletion that fails after the journal's commit record, in the
 commands that rewrite lists (profile --update, move-copy): the command ends
 with every list new (exit 0) or every list old (exit 1), or, when neither can
-be reached, exit 4 with a message that names the lists that are new; the next
+be reached, exit 5 with a message that names the lists that are new; the next
 command then finishes the change, says so on standard error, and leaves
 nothing behind.
 
