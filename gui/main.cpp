@@ -9,6 +9,7 @@
 
 #include "commandline.h"
 #include "displaytext.h"
+#include "listcolours.h"
 #include "mainscreen.h"
 #include "workstart.h"
 
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavix"));
   QApplication::setApplicationVersion(QStringLiteral(TAVIX_VERSION));
+  // TAVIX_DARK: the Fusion style with a dark palette (for a look at the
+  // window on a dark desktop, and its pictures).
+  if (qEnvironmentVariableIsSet("TAVIX_DARK")) tavix::usedarkpalette();
   // ~/.config/tavix/tavix.conf
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavix"),
                      QStringLiteral("tavix"));
