@@ -81,6 +81,18 @@ Tmain_screen::Tmain_screen(QSettings* settings, QWidget* parent)
       dialogfolders_[i] = settings_->value(QLatin1String(kDialogFolderKeys[i])).toString();
     }
   }
+  // At first as wide as the command row and the option boxes need side by
+  // side, when the screen has the room (a narrower window stacks them).
+  // The option area as tall as it needs until the window is shown (and then
+  // as the window's height allows, see resizeEvent).
+  OptionScroll->setMinimumHeight(OptionScroll->widget()->sizeHint().height() +
+                                 2 * OptionScroll->frameWidth());
+  if (!keepsize_) {
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const int wide = OptionScroll->widget()->sizeHint().width() + margins.left() +
+                     margins.right() + 2 * OptionScroll->frameWidth();
+    size.setWidth(std::max(size.width(), wide));
+  }
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
   resize(size.expandedTo(minimumSizeHint()));
   centre();
@@ -442,11 +454,12 @@ void Tmain_screen::resizeEvent(QResizeEvent* event) {
                                                                     : QBoxLayout::TopToBottom);
   // The option area as tall as it needs while the pages keep their least
   // height; below that it scrolls.
-  const int wanted = OptionScroll->widget()->sizeHint().height();
-  const int spare = height() - Pages->minimumSizeHint().height() - menuBar()->sizeHint().height() -
-                    statusBar()->sizeHint().height() - 2 * 12;
-  OptionScroll->setMinimumHeight(std::clamp(spare, 0, wanted));
-  OptionScroll->setMaximumHeight(wanted + 2 * OptionScroll->frameWidth());
+  const int wanted = OptionScroll->widget()->sizeHint().height() + 2 * OptionScroll->frameWidth();
+  // What the rest of the window needs at least: its least height without
+  // the option area's.
+  const int rest = minimumSizeHint().height() - OptionScroll->minimumHeight();
+  OptionScroll->setMinimumHeight(std::clamp(height() - rest, 0, wanted));
+  OptionScroll->setMaximumHeight(wanted);
 }
 
 void Tmain_screen::showEvent(QShowEvent* event) {
