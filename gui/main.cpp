@@ -10,6 +10,7 @@
 
 #include "commandline.h"
 #include "displaytext.h"
+#include "listcolours.h"
 #include "mainscreen.h"
 #include "workstart.h"
 
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
   // icon is built in, so the window has it wherever it was started from.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavix.Tavix"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/tavix.png")));
+  // TAVIX_DARK: the Fusion style with a dark palette (for a look at the
+  // window on a dark desktop, and its pictures).
+  if (qEnvironmentVariableIsSet("TAVIX_DARK")) tavix::usedarkpalette();
   // ~/.config/tavix/tavix.conf
   QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tavix"),
                      QStringLiteral("tavix"));

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QScrollArea>
@@ -79,6 +80,18 @@ Tmain_screen::Tmain_screen(QSettings* settings, QWidget* parent)
     for (std::size_t i = 0; i < dialogfolders_.size(); ++i) {
       dialogfolders_[i] = settings_->value(QLatin1String(kDialogFolderKeys[i])).toString();
     }
+  }
+  // At first as wide as the command row and the option boxes need side by
+  // side, when the screen has the room (a narrower window stacks them).
+  // The option area as tall as it needs until the window is shown (and then
+  // as the window's height allows, see resizeEvent).
+  OptionScroll->setMinimumHeight(OptionScroll->widget()->sizeHint().height() +
+                                 2 * OptionScroll->frameWidth());
+  if (!keepsize_) {
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const int wide = OptionScroll->widget()->sizeHint().width() + margins.left() +
+                     margins.right() + 2 * OptionScroll->frameWidth();
+    size.setWidth(std::max(size.width(), wide));
   }
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
   resize(size.expandedTo(minimumSizeHint()));
@@ -293,23 +306,34 @@ void Tmain_screen::placecontrols() {
   results->setSpacing(0);
   results->addWidget(Label2);
   results->addWidget(Label4);
-  auto* command = new QHBoxLayout;
-  command->addWidget(Process_files);
-  command->addSpacing(8);
-  command->addLayout(results, 1);
-  command->addWidget(Label5);
-  command->addWidget(BaseWrdNum);
-  // The encodings: how texts are read, how the results are written.
-  command->addSpacing(16);
-  command->addWidget(Text_encoding_label);
-  command->addWidget(Text_encoding);
-  command->addSpacing(16);
-  command->addWidget(Utf8_results);
-  command->addStretch(1);
+  CommandRun = new QHBoxLayout;
+  CommandRun->addWidget(Process_files);
+  CommandRun->addSpacing(8);
+  CommandRun->addLayout(results, 1);
+  CommandRun->addWidget(Label5);
+  CommandRun->addWidget(BaseWrdNum);
+  // The encodings: how texts are read, how the results are written. They
+  // stand beside the rest, or under it in a narrow window (see resizeEvent).
+  CommandEncodings = new QHBoxLayout;
+  CommandEncodings->addWidget(Text_encoding_label);
+  CommandEncodings->addWidget(Text_encoding);
+  CommandEncodings->addSpacing(16);
+  CommandEncodings->addWidget(Utf8_results);
+  CommandEncodings->addStretch(1);
+  CommandRow = new QBoxLayout(QBoxLayout::LeftToRight);
+  CommandRow->addLayout(CommandRun, 1);
+  CommandRow->addSpacing(16);
+  CommandRow->addLayout(CommandEncodings);
+  auto* command = CommandRow;
 
   // The option boxes in their columns.
-  auto* options = new QGridLayout;
-  options->setVerticalSpacing(0);
+  // Two groups of three columns, side by side or, in a narrow window, one
+  // under the other (see resizeEvent).
+  std::array<QGridLayout*, 2> groups{};
+  for (QGridLayout*& g : groups) {
+    g = new QGridLayout;
+    g->setVerticalSpacing(0);
+  }
   const std::array<std::array<QWidget*, 3>, 6> columns = {{
       {Basewrd1_on, Basewrd2_on, Basewrd3_on},
       {Forms, Writenumbers, others},
@@ -321,16 +345,20 @@ void Tmain_screen::placecontrols() {
   for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
     for (int r = 0; r < 3; ++r) {
       QWidget* w = columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-      if (w != nullptr) options->addWidget(w, r, c);
+      if (w != nullptr && w != Zero_base) groups[c / 3]->addWidget(w, r, c % 3);
     }
   }
   // "Zero BaseWords" sits a little to the right, under the box that enables it.
-  options->removeWidget(Zero_base);
   auto* zero = new QHBoxLayout;
   zero->addSpacing(16);
   zero->addWidget(Zero_base);
-  options->addLayout(zero, 1, 4);
-  options->setColumnStretch(6, 1);
+  groups[1]->addLayout(zero, 1, 1);
+  OptionRow = new QBoxLayout(QBoxLayout::LeftToRight);
+  OptionRow->setSpacing(groups[0]->horizontalSpacing() >= 0 ? groups[0]->horizontalSpacing() : 6);
+  OptionRow->addLayout(groups[0]);
+  OptionRow->addLayout(groups[1]);
+  OptionRow->addStretch(1);
+  auto* options = OptionRow;
   // Below the pages the command row and the options scroll when the window
   // is too small for them (a small or scaled screen); a click on their
   // background counts as one on the window's.
@@ -349,6 +377,7 @@ void Tmain_screen::placecontrols() {
   OptionScroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   OptionScroll->setWidget(area);
   OptionScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  OptionScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   outer->addWidget(OptionScroll);
 }
 
@@ -409,6 +438,29 @@ void Tmain_screen::fitonscreen(const QSize& wanted) {
                           std::max(area.top() + frame.top(),
                                    area.bottom() + 1 - frame.bottom() - rect.height())));
   if (rect != inner) setGeometry(rect);
+}
+
+void Tmain_screen::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The encodings go under the rest of the command row when both do not
+  // fit side by side.
+  const int needed = CommandRun->minimumSize().width() + 16 +
+                     CommandEncodings->sizeHint().width() + 2 * 12;
+  CommandRow->setDirection(width() >= needed ? QBoxLayout::LeftToRight
+                                             : QBoxLayout::TopToBottom);
+  // So do the two groups of option boxes.
+  int groups = 2 * 12;
+  for (int i = 0; i < 2; ++i) groups += OptionRow->itemAt(i)->sizeHint().width();
+  OptionRow->setDirection(width() >= groups + OptionRow->spacing() ? QBoxLayout::LeftToRight
+                                                                    : QBoxLayout::TopToBottom);
+  // The option area as tall as it needs while the pages keep their least
+  // height; below that it scrolls.
+  const int wanted = OptionScroll->widget()->sizeHint().height() + 2 * OptionScroll->frameWidth();
+  // What the rest of the window needs at least: its least height without
+  // the option area's.
+  const int rest = minimumSizeHint().height() - OptionScroll->minimumHeight();
+  OptionScroll->setMinimumHeight(std::clamp(height() - rest, 0, wanted));
+  OptionScroll->setMaximumHeight(wanted);
 }
 
 void Tmain_screen::showEvent(QShowEvent* event) {

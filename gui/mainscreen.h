@@ -29,6 +29,8 @@
 #include "run/runstate.h"
 
 class QAction;
+class QBoxLayout;
+class QHBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -138,6 +140,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // During a run, asks whether to cancel it; the window closes once the run
   // has ended.
   void closeEvent(QCloseEvent* event) override;
+  // Puts the encodings beside or under the rest of the command row.
+  void resizeEvent(QResizeEvent* event) override;
   // Keeps the window with its frame on the screen once it is shown.
   void showEvent(QShowEvent* event) override;
 
@@ -272,6 +276,10 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QLabel* WorkFolderPanel;
   // The command row and the option boxes, which scroll in a small window.
   QScrollArea* OptionScroll;
+  QBoxLayout* CommandRow;         // CommandRun and CommandEncodings, side by side or not
+  QHBoxLayout* CommandRun;        // Process Files, the results file, the number of lists
+  QHBoxLayout* CommandEncodings;  // Text encoding and Write results as UTF-8
+  QBoxLayout* OptionRow;          // the two groups of option boxes, side by side or not
   // The two pages above the options: the file list with the log, and the
   // Results view of the last run.
   QTabWidget* Pages;

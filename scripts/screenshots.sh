@@ -10,22 +10,51 @@
 #                                                 # large as the screen
 #   scripts/screenshots.sh DIR 1366x768 736x460   # the window's start size (it grows
 #                                                 # once the results come)
+#   scripts/screenshots.sh --desktops [DIR]       # docs/images/desktop-*.png: the
+#                                                 # window on an 800x600 screen, on a
+#                                                 # 1920x1080 screen scaled to 200 %,
+#                                                 # and with a dark palette
 #
+# The environment passes through: QT_SCALE_FACTOR scales the window, and
+# TAVIX_DARK gives it the Fusion style with a dark palette.
 # Needs xvfb-run (Debian: xvfb, xauth); builds the window's tests in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs/images}
-screen=${2:-1366x768}
-window=${3-1100x720}
 
 command -v xvfb-run >/dev/null || { echo "screenshots.sh: needs xvfb-run (apt-get install xvfb xauth)" >&2; exit 1; }
 source scripts/deps.sh
 [ -f build/build.ninja ] || configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j2 --target gui_tests >/dev/null
 
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-TAVIX_RESULTS_SHOTS="$out" TAVIX_RESULTS_SHOTS_SIZE="$window" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 ${screen}x24 -dpi 96" \
-  build/tests/gui/gui_tests --gtest_filter=ResultsView.SavesScreenshotsWhenAsked --gtest_brief=1
+# shoot DIR SCREEN WINDOW: the four pictures into DIR.
+shoot() {
+  mkdir -p "$1"
+  local out
+  out=$(cd "$1" && pwd)
+  TAVIX_RESULTS_SHOTS="$out" TAVIX_RESULTS_SHOTS_SIZE="$3" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 ${2}x24 -dpi 96" \
+    build/tests/gui/gui_tests --gtest_filter=ResultsView.SavesScreenshotsWhenAsked --gtest_brief=1
+}
+
+if [ "${1-}" = "--desktops" ]; then
+  out=${2:-docs/images}
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  shoot "$work/small" 800x600 ""
+  QT_SCALE_FACTOR=2 shoot "$work/scaled" 1920x1080 ""
+  TAVIX_DARK=1 shoot "$work/dark" 1366x768 1100x720
+  mkdir -p "$out"
+  cp "$work/small/window-run.png" "$out/desktop-small-run.png"
+  cp "$work/small/results-profile.png" "$out/desktop-small-results.png"
+  cp "$work/scaled/results-profile.png" "$out/desktop-scaled-results.png"
+  cp "$work/dark/results-profile.png" "$out/desktop-dark-results.png"
+  cp "$work/dark/results-text.png" "$out/desktop-dark-text.png"
+  ls -l "$out"/desktop-*.png
+  exit 0
+fi
+
+out=${1:-docs/images}
+screen=${2:-1366x768}
+window=${3-1100x720}
+shoot "$out" "$screen" "$window"
 ls -l "$out"/window-run.png "$out"/results-*.png

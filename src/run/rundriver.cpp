@@ -37,6 +37,15 @@ void settleresultsafterfailure(RunState& rs) noexcept {
   }
 }
 
+// A run that stops at its file list, before initrun makes the scratch files,
+// still clears those a killed run left, as making them would: regular files
+// only.
+void removeleftoverscratch() {
+  for (const char* name : {kScratchName, kTreeName}) {
+    if (filekind(name) == FileKind::kRegular) removefile(name);
+  }
+}
+
 void abandonrun(RunState& rs) noexcept {
   rs.log.results.abandon();
   rs.log.resultsopen = false;
@@ -122,6 +131,7 @@ void Process_filesClick(RunState& rs) {
     // The file list first: without files nothing else needs asking.
     copyboxes(rs.screen(), rs.settings);
     checkfiles(rs);
+    if (rs.cannotrun) removeleftoverscratch();
     if (!rs.cannotrun) initrun(rs);
     if (rs.cannotrun) {
       cleanuprun(rs);

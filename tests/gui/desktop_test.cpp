@@ -277,6 +277,41 @@ TEST(Desktop, WordsTableShowsRangeFirstAndSortsCountsDownward) {
   }
 }
 
+// Small faults: an emptied Number of Baseword Files does not run with the
+// number typed last, and every option box has a key of its own.
+TEST(Desktop, AnEmptyListCountAsksInsteadOfRunning) {
+  TempDir dir;
+  copyfixtures(dir);
+  TestWindow window;
+  window.setfiletext("one.txt\n");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  window.edit("BaseWrdNum")->clear();
+  window.findChild<QPushButton*>("Process_files")->click();
+  ASSERT_EQ(window.asked.size(), 1u);
+  EXPECT_TRUE(window.asked[0].startsWith("Number of Baseword Files is empty"));
+  EXPECT_EQ(window.progresslinecount(), 0);
+  EXPECT_FALSE(dir.exists("results_tavix.txt"));
+}
+
+TEST(Desktop, EveryOptionBoxHasAnAccessKeyOfItsOwn) {
+  TestWindow window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  std::vector<QKeySequence> keys;
+  for (QCheckBox* box : window.findChild<QWidget*>("OptionArea")->findChildren<QCheckBox*>()) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    ASSERT_FALSE(box->shortcut().isEmpty());
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), box->shortcut()), 0);
+    keys.push_back(box->shortcut());
+  }
+  EXPECT_EQ(keys.size(), 17u);  // the sixteen option boxes and Write results as UTF-8
+  QCheckBox* forms = window.box("Forms");
+  QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+  QTRY_VERIFY(!forms->isChecked());  // the key animates a click
+}
+
 // --- Pasted text ---
 
 TEST(Desktop, PastedTextBecomesAFileInTheList) {

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <unistd.h>
 
+#include "listcolours.h"
+
 int main(int argc, char** argv) {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform.isEmpty() || platform == "offscreen") {
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     }
   }
   QApplication app(argc, argv);
+  // The pictures of the window on a dark desktop (scripts/screenshots.sh).
+  if (qEnvironmentVariableIsSet("TAVIX_DARK")) tavix::usedarkpalette();
   ::testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
   const QByteArray used = qgetenv("QT_QPA_PLATFORM");

@@ -243,8 +243,13 @@ TEST_F(RunDriver, CannotRunCasesLeaveNoFilesBehind) {
 TEST_F(RunDriver, AnEmptyFileListStopsTheRunBeforeTheListsAreChecked) {
   std::remove((dir.path() + "BASEWRD2.txt").c_str());
   dir.write("BASEWRD2.old", "");  // would be offered as the list
+  // The scratch files of a killed run go all the same.
+  dir.write("temp$$$.dvp", "left");
+  dir.write("tree.dvp", "left");
   screen.defaultanswer = false;
   Process_filesClick(rs);
+  EXPECT_FALSE(dir.exists("temp$$$.dvp"));
+  EXPECT_FALSE(dir.exists("tree.dvp"));
   EXPECT_TRUE(rs.cannotrun);
   EXPECT_EQ(errors(), (std::vector<std::string>{"ERROR No Files selected for processing cannot run"}));
   EXPECT_EQ(screen.messages, (std::vector<std::string>{"No files selected for processing, cannot run"}));
