@@ -16,8 +16,8 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(baselist_fuzzer chartable_fuzzer stoplist_fuzzer getword_fuzzer utf8_fuzzer
-           journal_fuzzer manifest_fuzzer options_fuzzer)
+  targets=(baselist_fuzzer listrewrite_fuzzer chartable_fuzzer stoplist_fuzzer getword_fuzzer
+           utf8_fuzzer journal_fuzzer manifest_fuzzer options_fuzzer)
 fi
 
 CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -27,6 +27,7 @@ cmake --build build-fuzz -j2 --target "${targets[@]}" >/dev/null
 seeds() {
   case $1 in
     baselist_fuzzer) echo tests/fixtures/run/BASEWRD*.txt ;;
+    listrewrite_fuzzer) echo tests/fixtures/rewrite/* ;;
     chartable_fuzzer) echo tests/fixtures/classes/tavix.txt ;;
     stoplist_fuzzer) echo tests/fixtures/run/stop.txt ;;
     getword_fuzzer) echo tests/fixtures/run/text*.txt ;;
