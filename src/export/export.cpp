@@ -9,7 +9,9 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <exception>
 #include <functional>
+#include <thread>
 #include <variant>
 
 #include "base/fileerror.h"
@@ -277,14 +279,16 @@ Table entrytable(const ProfileTables& t, bool families) {
 Table beyondtable(const ProfileTables& t) {
   Table table("beyond", {"word", "list", "frequency", "range", "text", "line", "context"});
   table.count = t.beyond.size();
-  table.make = [&t](std::size_t i, Row& row) {
+  std::vector<std::string> names;  // the texts' names, made once
+  for (const std::string& f : t.files) names.push_back(nametext(f));
+  table.make = [&t, names = std::move(names)](std::size_t i, Row& row) {
     const BeyondWord& w = t.beyond[i];
     row.emplace_back(utf8(w.word));
     row.emplace_back(listlabel(w.list));
     row.emplace_back(int64_t{w.freq});
     row.emplace_back(int64_t{w.range});
-    if (w.file >= 0 && static_cast<std::size_t>(w.file) < t.files.size()) {
-      row.emplace_back(nametext(t.files[static_cast<std::size_t>(w.file)]));
+    if (w.file >= 0 && static_cast<std::size_t>(w.file) < names.size()) {
+      row.emplace_back(names[static_cast<std::size_t>(w.file)]);
       row.emplace_back(w.line);
     } else {
       row.emplace_back(Empty{});
@@ -368,7 +372,8 @@ void appendcsvfield(std::string& out, const Cell& cell) {
     out += fixed2(std::get<double>(cell));
   } else if (std::holds_alternative<std::string>(cell)) {
     const std::string& s = std::get<std::string>(cell);
-    if (s.find_first_of(",\"\r\n") == std::string::npos) {
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(s.begin(), s.end(), special)) {
       out += s;
       return;
     }
@@ -406,13 +411,6 @@ std::string csvtext(const Table& table) {
 
 // --- JSON ---
 
-Json jsoncell(const Cell& cell) {
-  if (std::holds_alternative<int64_t>(cell)) return std::get<int64_t>(cell);
-  if (std::holds_alternative<double>(cell)) return std::get<double>(cell);
-  if (std::holds_alternative<std::string>(cell)) return std::get<std::string>(cell);
-  return nullptr;
-}
-
 // Whether column is a count column F1, F2, ...
 bool percolumn(const std::string& column) {
   return column.size() > 1 && column[0] == 'F' &&
@@ -423,6 +421,49 @@ bool percolumn(const std::string& column) {
 void appendjson(std::string& out, const Json& value) {
   out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
+
+// JSON values appended to a text as Json::dump(-1) writes them, through one
+// serializer for a whole table, without a Json value made per row.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out)
+      : out_(out),
+        serializer_(nlohmann::detail::output_adapter<char>(out), ' ',
+                    Json::error_handler_t::replace) {}
+
+  void value(const Json& v) { serializer_.dump(v, false, false, 0); }
+
+  void text(const std::string& s) {
+    text_.get_ref<std::string&>() = s;
+    value(text_);
+  }
+
+  void cell(const Cell& cell) {
+    if (std::holds_alternative<int64_t>(cell)) {
+      char buf[24];
+      const auto res = std::to_chars(buf, buf + sizeof buf, std::get<int64_t>(cell));
+      out_.append(buf, res.ptr);
+    } else if (std::holds_alternative<double>(cell)) {
+      value(Json(std::get<double>(cell)));
+    } else if (std::holds_alternative<std::string>(cell)) {
+      text(std::get<std::string>(cell));
+    } else {
+      out_ += "null";
+    }
+  }
+
+  // "key": as an object writes it.
+  std::string key(const std::string& name) {
+    std::string out = Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += ':';
+    return out;
+  }
+
+ private:
+  std::string& out_;
+  nlohmann::detail::serializer<Json> serializer_;
+  Json text_ = std::string();
+};
 
 // Appends a JSON array of the rows of table as objects keyed by column; the
 // count columns F1, F2, ... go into one array, "per_file". select: which
@@ -436,25 +477,37 @@ void appendjsonrows(const Table& table, Sink& sink, const Select& select) {
       break;
     }
   }
-  sink.buffer() += '[';
+  std::string& out = sink.buffer();
+  JsonWriter json(out);
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < first; ++i) keys.push_back(json.key(table.columns[i]));
+  const std::string perfile = json.key("per_file");
+  out += '[';
   bool any = false;
   table.each([&](const Row& row) {
     if (!select(row)) return;
-    Json object = Json::object();
+    if (any) out += ',';
+    any = true;
+    out += '{';
     for (std::size_t i = 0; i < row.size() && i < first; ++i) {
-      object[table.columns[i]] = jsoncell(row[i]);
+      if (i) out += ',';
+      out += keys[i];
+      json.cell(row[i]);
     }
     if (first < table.columns.size()) {
-      Json counts = Json::array();
-      for (std::size_t i = first; i < row.size(); ++i) counts.push_back(jsoncell(row[i]));
-      object["per_file"] = std::move(counts);
+      if (first > 0 && !row.empty()) out += ',';
+      out += perfile;
+      out += '[';
+      for (std::size_t i = first; i < row.size(); ++i) {
+        if (i > first) out += ',';
+        json.cell(row[i]);
+      }
+      out += ']';
     }
-    if (any) sink.buffer() += ',';
-    any = true;
-    appendjson(sink.buffer(), object);
+    out += '}';
     sink.spill();
   });
-  sink.buffer() += ']';
+  out += ']';
 }
 
 void appendjsonrows(const Table& table, Sink& sink) {
@@ -807,7 +860,7 @@ std::vector<std::string> exporttables(const ProfileTables& tables, const ExportM
   }
   std::vector<std::string> files;
   const std::vector<Table> all = alltables(tables, methods);
-  for (const std::string& name : names) {
+  const auto write = [&](const std::string& name) {
     const std::vector<std::string> written = exportfiles(name);
     switch (*exportformat(name)) {
       case ExportFormat::kJson:
@@ -825,6 +878,44 @@ std::vector<std::string> exporttables(const ProfileTables& tables, const ExportM
         });
         break;
     }
+  };
+  // The workbooks (the slowest to write) are written on a thread of their
+  // own while the other formats are written here; the tables only read the
+  // run's figures. A failure is reported as the first name that failed.
+  std::vector<std::exception_ptr> failed(names.size());
+  const auto attempt = [&](std::size_t n) {
+    try {
+      write(names[n]);
+    } catch (...) {
+      failed[n] = std::current_exception();
+    }
+  };
+  const auto isbook = [&names](std::size_t n) {
+    return *exportformat(names[n]) == ExportFormat::kXlsx;
+  };
+  std::size_t books = 0;
+  for (std::size_t n = 0; n < names.size(); ++n) books += isbook(n) ? 1 : 0;
+  if (books > 0 && books < names.size()) {
+    // Each side stops at its first failure, as one writer in order does.
+    const auto writeall = [&](bool book) {
+      for (std::size_t n = 0; n < names.size(); ++n) {
+        if (isbook(n) != book) continue;
+        attempt(n);
+        if (failed[n]) break;
+      }
+    };
+    std::thread side(writeall, true);
+    writeall(false);
+    side.join();
+  } else {
+    for (std::size_t n = 0; n < names.size(); ++n) {
+      attempt(n);
+      if (failed[n]) break;
+    }
+  }
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    if (failed[n]) std::rethrow_exception(failed[n]);
+    const std::vector<std::string> written = exportfiles(names[n]);
     files.insert(files.end(), written.begin(), written.end());
   }
   return files;

@@ -9,7 +9,7 @@
 #include "base/textfile.h"
 #include "base/textutil.h"
 #include "baselists/baselistformat.h"
-#include "marking/wordspans.h"
+#include "scan/linewords.h"
 #include "scan/wordscanner.h"
 #include "store/wordnode.h"
 
@@ -344,56 +344,89 @@ ProfileTables maketables(const std::vector<RunProfile>& run, const TextSource& s
 
 namespace {
 
+// A word looked for: its index, and the text it is looked for in (-1: any).
+struct Wanted {
+  std::size_t index;
+  int32_t file;
+};
+
+// The words of a line cut by the scan's own cutter; the bytes of the
+// trimmed line are its texts and its words, in order, so a word's offset
+// is what came before it.
+struct Found {
+  static constexpr bool kText = true;
+  std::size_t at = 0;  // offset in the line of what comes next
+  std::vector<std::pair<std::size_t, std::size_t>> words;  // index + 1, offset
+  const std::unordered_map<std::string_view, Wanted>* wanted = nullptr;
+  int32_t file = 0;
+  void text(std::string_view t) { at += t.size(); }
+  void word(std::string_view w) {
+    const auto it = wanted->find(w);
+    if (it != wanted->end() && (it->second.file == file || it->second.file < 0)) {
+      words.emplace_back(it->second.index + 1, at);
+    }
+    at += w.size();
+  }
+};
+
 // findcontexts, with the text of every word's first occurrence when it is
 // known (firstfile[i] for words[i]; -1 or no list: any text), so that each
 // text is read only up to the last first occurrence it holds.
 void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
                     const std::vector<int32_t>& firstfile) {
-  // Keyed by views of the words, which stay in place while they are looked for.
-  using Wanted = std::unordered_map<std::string_view, std::size_t>;
-  std::vector<Wanted> infile(source.files.size());
-  Wanted anywhere;
+  // One table of every word looked for, keyed by views of the words (which
+  // stay in place), each with the text it is looked for in (-1: any); a
+  // word is found once, and a text read only while it holds words not yet
+  // found.
+  std::unordered_map<std::string_view, Wanted> wanted;
+  wanted.reserve(words.size());
+  std::vector<std::size_t> left(source.files.size(), 0);  // words looked for in each text
+  std::size_t leftanywhere = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].file >= 0) continue;
-    const int32_t first = i < firstfile.size() ? firstfile[i] : -1;
-    if (first >= 0 && static_cast<std::size_t>(first) < infile.size()) {
-      infile[static_cast<std::size_t>(first)].emplace(words[i].word, i);
+    int32_t first = i < firstfile.size() ? firstfile[i] : -1;
+    if (first >= 0 && static_cast<std::size_t>(first) >= left.size()) first = -1;
+    if (!wanted.emplace(words[i].word, Wanted{i, first}).second) continue;
+    if (first >= 0) {
+      ++left[static_cast<std::size_t>(first)];
     } else {
-      anywhere.emplace(words[i].word, i);
+      ++leftanywhere;
     }
   }
+  LineWords cutter(source.chartable, source.ignoreangle);
+  Found found;
+  found.wanted = &wanted;
   std::string line;
-  std::vector<WordSpan> spans;
   for (std::size_t file = 0; file < source.files.size(); ++file) {
-    Wanted& here = infile[file];
-    if (here.empty() && anywhere.empty()) continue;
+    if (left[file] == 0 && leftanywhere == 0) continue;
     const std::string& name = source.files[file];
     if (iswordperfect(name)) continue;
     TextReader in;
     in.open(name, source.encoding);
     int64_t number = 0;
-    const auto lookup = [&](std::string_view word) -> int32_t {
-      auto it = here.find(word);
-      if (it == here.end()) {
-        it = anywhere.find(word);
-        if (it == anywhere.end()) return 0;
-      }
-      return static_cast<int32_t>(it->second + 1);
-    };
-    while ((!here.empty() || !anywhere.empty()) && in.readline(line)) {
+    const auto here = static_cast<int32_t>(file);
+    found.file = here;
+    while ((left[file] > 0 || leftanywhere > 0) && in.readline(line)) {
       ++number;
-      spans.clear();
-      appendwordspans(line, source.chartable, source.ignoreangle, lookup, spans);
-      for (const WordSpan& s : spans) {
-        if (s.list == 0) continue;
-        BeyondWord& w = words[static_cast<std::size_t>(s.list) - 1];
+      const std::size_t lead = trimcontrol(line).data() - line.data();
+      found.at = lead;
+      found.words.clear();
+      cutter.startline(true);
+      cutter.add(line, found);
+      cutter.endline(found);
+      for (const auto& [index, offset] : found.words) {
+        BeyondWord& w = words[index - 1];
         if (w.file >= 0) continue;  // met twice in this line
-        w.file = static_cast<int32_t>(file);
+        w.file = here;
         w.line = number;
-        w.context = contextline(line, static_cast<std::size_t>(s.offset),
-                                static_cast<std::size_t>(s.length));
-        const std::string_view found(w.word);
-        if (here.erase(found) == 0) anywhere.erase(found);
+        w.context = contextline(line, offset, w.word.size());
+        const auto it = wanted.find(std::string_view(w.word));
+        if (it->second.file >= 0) {
+          --left[static_cast<std::size_t>(it->second.file)];
+        } else {
+          --leftanywhere;
+        }
+        wanted.erase(it);
       }
     }
     in.close();
