@@ -344,11 +344,59 @@ ProfileTables maketables(const std::vector<RunProfile>& run, const TextSource& s
 
 namespace {
 
-// A word looked for: its index, and the text it is looked for in (-1: any).
-struct Wanted {
-  std::size_t index;
-  int32_t file;
+// The words looked for, in one flat table (open addressing, linear
+// probing): a slot holds some bits of a word's hash and its index + 1 (0:
+// empty), so that a word of a text, which most often is not looked for,
+// costs a hash and a look at one or two neighbouring slots.
+class WantedWords {
+ public:
+  explicit WantedWords(const std::vector<BeyondWord>& words) : words_(words) {
+    std::size_t size = 16;
+    while (size < words.size() * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+  }
+
+  // Adds words[index] unless a word of the same text is there already.
+  bool add(std::size_t index) {
+    const std::string_view word(words_[index].word);
+    const std::size_t hash = std::hash<std::string_view>{}(word);
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      Slot& slot = slots_[at];
+      if (slot.index == 0) {
+        slot = Slot{tag(hash), static_cast<uint32_t>(index + 1)};
+        return true;
+      }
+      if (slot.tag == tag(hash) && words_[slot.index - 1].word == word) return false;
+    }
+  }
+
+  // The index + 1 of word, or 0.
+  std::size_t find(std::string_view word) const {
+    const std::size_t hash = std::hash<std::string_view>{}(word);
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.index == 0) return 0;
+      if (slot.tag == tag(hash) && words_[slot.index - 1].word == word) return slot.index;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint32_t tag = 0;
+    uint32_t index = 0;
+  };
+  static uint32_t tag(std::size_t hash) { return static_cast<uint32_t>(hash >> 32); }
+
+  const std::vector<BeyondWord>& words_;
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
 };
+
+// Where a word is looked for: in one text, in any (kAnyText), or not at all
+// (kNotWanted: found already, or the same text as another word).
+constexpr int32_t kAnyText = -1;
+constexpr int32_t kNotWanted = -2;
 
 // The words of a line cut by the scan's own cutter; the bytes of the
 // trimmed line are its texts and its words, in order, so a word's offset
@@ -357,13 +405,15 @@ struct Found {
   static constexpr bool kText = true;
   std::size_t at = 0;  // offset in the line of what comes next
   std::vector<std::pair<std::size_t, std::size_t>> words;  // index + 1, offset
-  const std::unordered_map<std::string_view, Wanted>* wanted = nullptr;
+  const WantedWords* wanted = nullptr;
+  const std::vector<int32_t>* where = nullptr;  // by index: where each word is looked for
   int32_t file = 0;
   void text(std::string_view t) { at += t.size(); }
   void word(std::string_view w) {
-    const auto it = wanted->find(w);
-    if (it != wanted->end() && (it->second.file == file || it->second.file < 0)) {
-      words.emplace_back(it->second.index + 1, at);
+    const std::size_t index = wanted->find(w);
+    if (index != 0) {
+      const int32_t in = (*where)[index - 1];
+      if (in == file || in == kAnyText) words.emplace_back(index, at);
     }
     at += w.size();
   }
@@ -374,19 +424,19 @@ struct Found {
 // text is read only up to the last first occurrence it holds.
 void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
                     const std::vector<int32_t>& firstfile) {
-  // One table of every word looked for, keyed by views of the words (which
-  // stay in place), each with the text it is looked for in (-1: any); a
-  // word is found once, and a text read only while it holds words not yet
-  // found.
-  std::unordered_map<std::string_view, Wanted> wanted;
-  wanted.reserve(words.size());
+  // One table of every word looked for, each with the text it is looked for
+  // in; a word is found once, and a text read only while it holds words not
+  // yet found.
+  WantedWords wanted(words);
+  std::vector<int32_t> where(words.size(), kNotWanted);
   std::vector<std::size_t> left(source.files.size(), 0);  // words looked for in each text
   std::size_t leftanywhere = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].file >= 0) continue;
-    int32_t first = i < firstfile.size() ? firstfile[i] : -1;
-    if (first >= 0 && static_cast<std::size_t>(first) >= left.size()) first = -1;
-    if (!wanted.emplace(words[i].word, Wanted{i, first}).second) continue;
+    int32_t first = i < firstfile.size() ? firstfile[i] : kAnyText;
+    if (first < 0 || static_cast<std::size_t>(first) >= left.size()) first = kAnyText;
+    if (!wanted.add(i)) continue;
+    where[i] = first;
     if (first >= 0) {
       ++left[static_cast<std::size_t>(first)];
     } else {
@@ -396,6 +446,7 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
   LineWords cutter(source.chartable, source.ignoreangle);
   Found found;
   found.wanted = &wanted;
+  found.where = &where;
   std::string line;
   for (std::size_t file = 0; file < source.files.size(); ++file) {
     if (left[file] == 0 && leftanywhere == 0) continue;
@@ -415,18 +466,18 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
       cutter.add(line, found);
       cutter.endline(found);
       for (const auto& [index, offset] : found.words) {
-        BeyondWord& w = words[index - 1];
-        if (w.file >= 0) continue;  // met twice in this line
+        const std::size_t i = index - 1;
+        if (where[i] == kNotWanted) continue;  // met twice in this line
+        BeyondWord& w = words[i];
         w.file = here;
         w.line = number;
         w.context = contextline(line, offset, w.word.size());
-        const auto it = wanted.find(std::string_view(w.word));
-        if (it->second.file >= 0) {
-          --left[static_cast<std::size_t>(it->second.file)];
+        if (where[i] >= 0) {
+          --left[static_cast<std::size_t>(where[i])];
         } else {
           --leftanywhere;
         }
-        wanted.erase(it);
+        where[i] = kNotWanted;
       }
     }
     in.close();
