@@ -383,14 +383,21 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (!opts.results.empty()) chooseresultsfile(rs, opts.results);
     if (!opts.stoplist.empty()) {
       screen.setbox(Box::UseStopList, true);
-      if (!choosestoplist(rs, opts.stoplist)) screen.setbox(Box::UseStopList, false);
+      if (!choosestoplist(rs, opts.stoplist)) {
+        // The message says why; a profile without the stop list asked for
+        // would count what the user meant to leave out.
+        screen.setbox(Box::UseStopList, false);
+        status = kFailed;
+      }
     }
-    rs.collectresults = !opts.quiet || !opts.figures.exportnames.empty();
-    Process_filesClick(rs);
-    if (rs.cannotrun) status = kFailed;
-    else if (screen.skippedinputs() > 0) status = kSkippedInput;
-    screen.finish();
-    if (!reportfigures(rs, opts.figures, opts.quiet, out, err)) status = kFailed;
+    if (status == kDone) {
+      rs.collectresults = !opts.quiet || !opts.figures.exportnames.empty();
+      Process_filesClick(rs);
+      if (rs.cannotrun) status = kFailed;
+      else if (screen.skippedinputs() > 0) status = kSkippedInput;
+      screen.finish();
+      if (!reportfigures(rs, opts.figures, opts.quiet, out, err)) status = kFailed;
+    }
   } catch (const RunCancelled&) {
     // The log says so.
     status = kFailed;

@@ -87,13 +87,14 @@ TEST(EndlessInputs, AreRefusedAtOnceAndASignalFindsNothingHeld) {
   };
   const Case cases[] = {
       {"a FIFO as a text", "story.txt", kFifo, with({"story.txt"}), "not a regular file"},
-      {"a FIFO as a list", "BASEWRD2.txt", kFifo, with({"text1.txt"}), "not a regular file"},
+      {"a FIFO as a list", "BASEWRD2.txt", kFifo, with({"text1.txt"}),
+       "is not a file Tavix can read"},
       {"a list linked to /dev/zero", "BASEWRD2.txt", kDevZero, with({"text1.txt"}),
-       "not a regular file"},
+       "is not a file Tavix can read"},
       {"a FIFO as the stop list", "stop.txt", kFifo, with({"--stop-list", "stop.txt", "text1.txt"}),
-       "not a regular file"},
+       "is not a file Tavix can read"},
       {"/dev/zero as the stop list", "stop.txt", kDevZero,
-       with({"--stop-list", "stop.txt", "text1.txt"}), "not a regular file"},
+       with({"--stop-list", "stop.txt", "text1.txt"}), "is not a file Tavix can read"},
       {"a stop list of 65 MB", "stop.txt", kHuge, with({"--stop-list", "stop.txt", "text1.txt"}),
        "more than 64 MB"},
       {"a FIFO as the classes file", "tavix.txt", kFifo, with({"text1.txt"}), "not a regular file"},

@@ -53,7 +53,7 @@ TEST(OwnFiles, TextsThatAreTheRunsOwnFilesAreRefusedAndKept) {
        {"profile", "-y", "--batch", "story.txt", "story_tavix.txt", "text1.txt"},
        {"ERROR story_tavix.txt same as results file",
         "ERROR story.txt results file story_tavix.txt same as a text"},
-       0,
+       4,  // the run wrote the results of text1.txt, but left out two inputs
        {"story.txt", "story_tavix.txt"}},
       {"batch: only those two",
        {"profile", "-y", "--batch", "story_tavix.txt", "story.txt"},

@@ -452,7 +452,7 @@ TEST(ProfileCli, HelpNamesEveryOption) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
   EXPECT_NE(r.out.find("\nExit status: 0 done; "), std::string::npos);
-  EXPECT_NE(r.out.find(" 4 a change of\nlists could neither be finished nor undone"),
+  EXPECT_NE(r.out.find(" 4 a profile\nwrote its results but left out an input; 5 a change of lists could"),
             std::string::npos);
   const CliResult p = runcli({"profile", "--help"});
   EXPECT_EQ(p.status, 0);
