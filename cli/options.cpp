@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/limits.h"
+
 namespace tavix {
 namespace {
 
@@ -156,6 +158,18 @@ std::string optionhelp(const std::vector<Option>& table) {
     s += line + "\n";
   }
   return s;
+}
+
+bool parselistnumber(const std::string& text, int32_t& value) {
+  if (text.empty()) return false;
+  int32_t v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > kMaxLists) return false;
+  }
+  value = v;
+  return true;
 }
 
 }  // namespace tavix

@@ -3,6 +3,7 @@
 #ifndef TAVIX_CLI_OPTIONS_H_
 #define TAVIX_CLI_OPTIONS_H_
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ using OperandTaker = std::function<std::string(const std::string& operand)>;
                                        const std::vector<std::string>& args,
                                        const OptionTaker& takeoption,
                                        const OperandTaker& takeoperand);
+
+// A number of lists: a whole number 0..64 in decimal digits only. Sets
+// value and returns true, or returns false and leaves value alone.
+[[nodiscard]] bool parselistnumber(const std::string& text, int32_t& value);
 
 // "Options:", then one line per option with a help text, in table order:
 // two blanks, "-x, --name VALUE" padded to the longest such text, two

@@ -91,19 +91,6 @@ struct ProfileOptions {
   FigureRequest figures;  // --export, --coverage, --known, --beyond
 };
 
-// A whole number 0..64 written in decimal digits only.
-bool parselists(const std::string& text, int32_t& value) {
-  if (text.empty()) return false;
-  int32_t v = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-    if (v > kMaxLists) return false;
-  }
-  value = v;
-  return true;
-}
-
 // The options, by their place in the table.
 enum Id : std::size_t {
   kResults,
@@ -178,7 +165,7 @@ std::string takeoption(std::size_t id, const std::string& value, const std::stri
       opts.results = value;
       break;
     case kLists:
-      if (!parselists(value, opts.lists)) {
+      if (!parselistnumber(value, opts.lists)) {
         return "invalid number of lists '" + value + "' (a whole number from 0 to 64)";
       }
       break;

@@ -14,19 +14,6 @@ namespace {
 
 enum Id : std::size_t { kExport, kCoverage, kKnown, kBeyond };
 
-// A whole number 0..64.
-bool parselevel(const std::string& text, int32_t& level) {
-  if (text.empty() || text.size() > 2) return false;
-  int32_t v = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v > kMaxLists) return false;
-  level = v;
-  return true;
-}
-
 // The counters of the results file's profile table, from the profile.
 RunCounters tablecounters(const ProfileData& p) {
   RunCounters c;
@@ -122,7 +109,7 @@ std::string takefigureoption(std::size_t index, const std::string& value, const 
       request.knownname = value;
       break;
     case kBeyond:
-      if (!parselevel(value, request.figures.beyondlevel)) {
+      if (!parselistnumber(value, request.figures.beyondlevel)) {
         return "invalid level '" + value + "' (a whole number from 0 to 64)";
       }
       break;
