@@ -53,6 +53,7 @@ void TMakeHeadWord::CopyOKClick() {
   settings.encoding = rs_.screen().textencoding();
   settings.from = tavix::localname(FileCopyFrom->text());
   settings.to = tavix::localname(FileCopyTo->text());
+  if (rs_.stoplist.loaded) settings.stoplist = rs_.stoplist.name;
   try {
     tavix::makeheadwordlist(rs_.log, rs_.settings.progdir, settings);
   } catch (const std::exception& error) {

@@ -259,7 +259,7 @@ void Tmain_screen::createcontrols() {
   RunLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   RunBar = new QProgressBar(this);
   RunBar->setObjectName(QStringLiteral("RunBar"));
-  RunBar->setFormat(tr("%v of %m files"));
+  RunBar->setFormat(tr("%1 of %2 files").arg(0).arg(0));
   RunBar->setMaximumWidth(RunBar->fontMetrics().horizontalAdvance(QStringLiteral("0000 of 0000 files")) * 2);
   Cancel_run = new QPushButton(tr("Cancel"), this);
   Cancel_run->setObjectName(QStringLiteral("Cancel_run"));

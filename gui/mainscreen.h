@@ -190,6 +190,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void setrunning(bool running);
   // The progress bar and its label as progress says.
   void showrunprogress(const tavix::RunProgress& progress);
+  // The bar moved on within the file being read, to step of kBarSteps.
+  void showfileprogress(int step);
+  static constexpr int kBarSteps = 100;
 
   // Runs a command of the core; a file error (or any other error of the
   // command) goes to the error handler, the fatal node error to fatalstop.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -59,6 +60,14 @@ void Tmain_screen::Process_filesClick() {
           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))));
   rs_.control.cancel = false;
   rs_.control.progress = [this](const tavix::RunProgress& progress) { reportprogress(progress); };
+  // The bar moves within a file in hundredths of it: the window hears of a
+  // step only when it changes.
+  rs_.control.fileprogress = [this, shown = -1](int64_t done, int64_t size) mutable {
+    const int step = static_cast<int>(std::min<int64_t>(done, size) * kBarSteps / size);
+    if (step == shown) return;
+    shown = step;
+    towindow([this, step] { showfileprogress(step); });
+  };
 
   std::exception_ptr failure;
   bool ended = false;
@@ -89,6 +98,7 @@ void Tmain_screen::Process_filesClick() {
   }
   run_.reset();
   rs_.control.progress = nullptr;
+  rs_.control.fileprogress = nullptr;
   setrunning(false);
   // A run that failed or was cancelled leaves its log in front.
   showresults(failure != nullptr);
@@ -184,8 +194,11 @@ void Tmain_screen::setrunning(bool running) {
 
 void Tmain_screen::showrunprogress(const tavix::RunProgress& progress) {
   if (run_ == nullptr || !Cancel_run->isEnabled()) return;  // over, or being cancelled
-  RunBar->setRange(0, std::max(progress.filestotal, 1));
-  RunBar->setValue(progress.filesdone);
+  const int files = std::clamp(progress.filestotal, 1, std::numeric_limits<int>::max() / kBarSteps);
+  const int done = std::min(progress.filesdone, files);
+  RunBar->setRange(0, files * kBarSteps);
+  RunBar->setValue(done * kBarSteps);
+  RunBar->setFormat(tr("%1 of %2 files").arg(done).arg(files));
   if (progress.file.empty()) {
     RunLabel->setText(tr("Writing the results..."));
   } else {
@@ -193,6 +206,11 @@ void Tmain_screen::showrunprogress(const tavix::RunProgress& progress) {
     RunLabel->setText(tr("Reading %1").arg(file));
     RunLabel->setToolTip(file);
   }
+}
+
+void Tmain_screen::showfileprogress(int step) {
+  if (run_ == nullptr || !Cancel_run->isEnabled() || RunBar->maximum() == 0) return;
+  RunBar->setValue(std::min(RunBar->value() / kBarSteps * kBarSteps + step, RunBar->maximum()));
 }
 
 void Tmain_screen::reportrunproblems(int firstline) {

@@ -135,6 +135,7 @@ void TFormCopyHeadwords::CopyOKClick() {
   settings.encoding = rs_.screen().textencoding();
   settings.from = tavix::localname(FileCopyFrom->text());
   settings.to = tavix::localname(FileCopyTo->text());
+  if (rs_.stoplist.loaded) settings.stoplist = rs_.stoplist.name;
   settings.compare = greater_than->isChecked() ? tavix::Compare::greater_than
                      : less_than->isChecked()  ? tavix::Compare::less_than
                                                : tavix::Compare::equal_to;

@@ -37,6 +37,9 @@ struct RunControl {
   // Called on the run's thread at every step reported (each file taken, the
   // results begun); empty for none.
   std::function<void(const RunProgress&)> progress;
+  // Called on the run's thread as the file being read is passed over: the
+  // bytes of it read so far and its size. Empty for none.
+  std::function<void(int64_t done, int64_t size)> fileprogress;
 };
 
 // The flag is a lock-free atomic, so a signal handler may set it.
@@ -55,6 +58,12 @@ inline void checkcancel(const RunControl& control) {
 // Hands progress to control.progress, when there is one.
 inline void reportprogress(const RunControl& control, const RunProgress& progress) {
   if (control.progress) control.progress(progress);
+}
+
+// Hands how far the file being read is to control.fileprogress, when there
+// is one.
+inline void reportfileprogress(const RunControl& control, int64_t done, int64_t size) {
+  if (control.fileprogress) control.fileprogress(done, size);
 }
 
 }  // namespace tavix

@@ -101,6 +101,9 @@ class TextReader final {
   bool isopen() const { return fd_ >= 0; }
   const std::string& name() const { return name_; }
   int descriptor() const { return fd_; }
+  // The bytes of the file read so far (ahead of the text handed out by at
+  // most one buffer).
+  int64_t bytesread() const { return fetched_; }
 
  private:
   // Reads more text behind the bytes held (making room first); false at the

@@ -52,6 +52,11 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
   reader.open(name, encoding);
   logline(log, "", "Processing file: " + name, reader.utf8() ? 0 : 1);
   if (reader.utf8()) logline(log, "", " Read as UTF-8", 1);
+  // How far the file is read goes to the progress bar with every thousand
+  // lines, and with every piece of a line too long for one.
+  const int64_t size = control != nullptr && control->fileprogress
+                           ? static_cast<int64_t>(filesize(reader.descriptor(), name))
+                           : 0;
   int64_t lines = 0;
   Counting counting{store, counters, file};
   LineWords cutter(chartable, ignoreangle);
@@ -68,6 +73,7 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
           if (log.resultsopen && lines % 5000 != 0) log.results.endline();
           throw RunCancelled();
         }
+        if (size > 0) reportfileprogress(*control, reader.bytesread(), size);
       }
       cutter.startline(true);
     } else if (control != nullptr && cancelrequested(*control)) {
@@ -75,6 +81,8 @@ void scanfile(ProgressLog& log, NodeStore& store, RunCounters& counters, const C
       const int64_t logged = lines - lines % 1000;
       if (log.resultsopen && (logged == 0 || logged % 5000 != 0)) log.results.endline();
       throw RunCancelled();
+    } else if (size > 0) {
+      reportfileprogress(*control, reader.bytesread(), size);
     }
     cutter.add(piece.text, counting);
     if (piece.ends) cutter.endline(counting);

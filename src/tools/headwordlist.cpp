@@ -38,7 +38,7 @@ bool makeheadwordlist(ProgressLog& log, const std::string& progdir,
   FolderLock lock;
   locktoolfolder(lock, log, progdir);
   ToolFiles files;
-  if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
+  if (!checktoolfiles(log, progdir, settings.from, settings.to, files, settings.stoplist)) return false;
   // The headwords go into the new version of the target as the source is
   // read, before the target's tail after a Ctrl-Z (kept as it was).
   ListReader source(files.sourcefile, settings.encoding);

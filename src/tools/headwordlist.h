@@ -15,6 +15,7 @@ struct HeadwordSettings {
   std::string from = "basewrd1";   // FileCopyFrom: source name without ".txt"
   std::string to = "headwords";    // FileCopyTo: target name without ".txt"
   TextEncoding encoding = TextEncoding::kAuto;  // how the lists are read
+  std::string stoplist;  // the stop list in use, refused as a target; empty: none
 };
 
 // Reads one source line the simple way: a line starting with tab, space or

@@ -244,7 +244,7 @@ bool movecopybasewords(ProgressLog& log, CharTable& chartable, const std::string
   locktoolfolder(lock, log, progdir);
   chartable = loadchartable(progdir, settings.encoding);
   ToolFiles files;
-  if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return false;
+  if (!checktoolfiles(log, progdir, settings.from, settings.to, files, settings.stoplist)) return false;
   const bool move = movesfamilies(settings);
 
   // Both files are written as the source is read, one pass for each: the
@@ -304,7 +304,7 @@ MoveCopyPlan planmovecopy(const std::string& progdir, const MoveCopySettings& se
   ProgressLog log(screen);
   MoveCopyPlan plan;
   ToolFiles files;
-  if (!checktoolfiles(log, progdir, settings.from, settings.to, files)) return plan;
+  if (!checktoolfiles(log, progdir, settings.from, settings.to, files, settings.stoplist)) return plan;
   const CharTable chartable = loadchartable(progdir, settings.encoding);
   ListReader source(files.sourcefile, settings.encoding);
   const Selection selection = selectfamilies(log, chartable, source, settings, false, {});

@@ -26,6 +26,7 @@ struct MoveCopySettings {
   bool usefamilytotal = false;    // test the family's sum instead of each word
   bool appendtofile = true;       // append to an existing target instead of replacing it
   TextEncoding encoding = TextEncoding::kAuto;  // how the lists are read
+  std::string stoplist;  // the stop list in use, refused as a target; empty: none
 };
 
 // Whether count v passes the test against limit.

@@ -30,7 +30,7 @@ bool sameentry(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::string& from,
-                    const std::string& to, ToolFiles& files) {
+                    const std::string& to, ToolFiles& files, const std::string& stoplist) {
   files.sourcename = progdir + textfilename(from);
   files.sourcefile = resolvename(progdir, textfilename(from));
   files.targetname = progdir + textfilename(to);
@@ -53,6 +53,14 @@ bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::str
               "The target is a file of Tavix's own, not a list: " + files.targetname, 1);
       return false;
     }
+  }
+  // The window reads its stop list once, when Use Stop List is ticked: a
+  // list written into it would change what the next run leaves out, unseen.
+  if (!stoplist.empty() &&
+      (sameentry(files.targetfile, stoplist) || samefile(files.targetfile, stoplist))) {
+    logline(log, "ERROR", "The target is the stop list in use, not a list: " + files.targetname,
+            1);
+    return false;
   }
   return true;
 }

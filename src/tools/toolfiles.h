@@ -27,9 +27,11 @@ struct ToolFiles {
 // target are the same file: " + target name), when it is a file the program
 // keeps for itself (tavix.txt in any letter case, the lock, the journal, the
 // scratch files: "The target is a file of Tavix's own, not a list: " +
-// target name), under any name.
+// target name), or when it is stoplist, the stop list in use (empty: none;
+// "The target is the stop list in use, not a list: " + target name), under
+// any name.
 bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::string& from,
-                    const std::string& to, ToolFiles& files);
+                    const std::string& to, ToolFiles& files, const std::string& stoplist = {});
 
 // Takes the lock of progdir for a tool (see FolderLock::take), finishes
 // the work of a command there that was cut short (finishinterrupted) and

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QAction>
 #include <QRegularExpression>
@@ -145,6 +146,30 @@ TEST(WindowRun, MissingFilesLeaveTheListAndTheRunCoversTheRest) {
   EXPECT_NE(std::find(log.begin(), log.end(), "ERROR gone.txt not found"), log.end());
   EXPECT_TRUE(dir.exists("results_tavix.txt"));
   EXPECT_TRUE(window.errors.empty());
+}
+
+TEST(WindowRun, TheBarMovesWithinABigFile) {
+  TempDir dir;
+  copyfixtures(dir);
+  std::string big;
+  while (big.size() < (std::size_t{3} << 20)) big += "the cat sat on the mat with one more word\n";
+  dir.write("big.txt", big);
+  TestWindow window;
+  window.setfiletext("big.txt\none.txt");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  auto* bar = window.findChild<QProgressBar*>("RunBar");
+  ASSERT_NE(bar, nullptr);
+  std::vector<int> within;  // values of the bar inside the first of two files
+  QObject::connect(bar, &QProgressBar::valueChanged, [bar, &within](int value) {
+    if (bar->maximum() > 0 && value > 0 && value < bar->maximum() / 2) within.push_back(value);
+  });
+  clickprocess(window);
+  EXPECT_TRUE(window.errors.empty());
+  EXPECT_GE(within.size(), 2U);
+  EXPECT_TRUE(std::is_sorted(within.begin(), within.end()));
+  // The text still counts files.
+  EXPECT_EQ(bar->format(), "2 of 2 files");
 }
 
 TEST(WindowRun, FileErrorIsShownAndTheNextRunWorks) {

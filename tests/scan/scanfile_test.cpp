@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,30 @@ TEST_F(ScanFile, ACancelIsSeenWithinALineLongerThanTheReaderHolds) {
   EXPECT_GT(counters.totaltokens, 0);
   EXPECT_LT(counters.totaltokens, static_cast<int64_t>(line.size() / 5));
   EXPECT_EQ(results(), crlf({" Processing file: t.txt", "", ""}));
+}
+
+// The progress bar follows a big file: in many lines, and in one line longer
+// than the reader holds.
+TEST_F(ScanFile, HowFarTheFileIsReadIsReportedAsItGrows) {
+  std::string lines;
+  while (lines.size() < 4 * kReadBytes) lines += "a line of words\n";
+  std::string line;
+  while (line.size() < 3 * kMaxLineBytes) line += "word ";
+  for (const std::string& text : {lines, line}) {
+    dir.write("t.txt", text);
+    RunControl control;
+    std::vector<int64_t> done;
+    control.fileprogress = [&done, &text](int64_t d, int64_t size) {
+      EXPECT_EQ(size, static_cast<int64_t>(text.size()));
+      done.push_back(d);
+    };
+    scanfile(log, store, counters, chartable, false, 1, "t.txt", &control);
+    ASSERT_FALSE(done.empty());
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_LE(done.back(), static_cast<int64_t>(text.size()));
+    // More than one step of the bar along the way.
+    EXPECT_GE(std::set<int64_t>(done.begin(), done.end()).size(), 3U);
+  }
 }
 
 TEST_F(ScanFile, WordPerfectFilesAreSkippedByTheirFirstTwoBytes) {

@@ -10,6 +10,7 @@
 
 #include "base/backups.h"
 #include "base/fileerror.h"
+#include "tools/headwordlist.h"
 #include "support/fakescreen.h"
 #include "support/tempdir.h"
 
@@ -357,6 +358,41 @@ TEST_F(MoveCopy, RefusesToWorkOnOneFileAsSourceAndTarget) {
     EXPECT_EQ(dir.read("BASEWRD1.txt"), list);
   }
   EXPECT_EQ(files(), (std::vector<std::string>{"BASEWRD1.txt", "link.txt"}));
+}
+
+TEST_F(MoveCopy, TheStopListInUseIsNoTarget) {
+  // The window's stop list, under its own name, another letter case or a
+  // link: refused by both tools, and left as it was.
+  const std::string list = crlf({"ABLE 0", "\tABLY 0"});
+  const std::string stop = crlf({"THE", "A"});
+  dir.write("BASEWRD1.txt", list);
+  dir.write("stop.txt", stop);
+  ASSERT_EQ(::symlink("stop.txt", (dir.path() + "other.txt").c_str()), 0);
+  for (const char* to : {"stop", "STOP", "other"}) {
+    SCOPED_TRACE(to);
+    const std::vector<std::string> refused = {
+        "ERROR The target is the stop list in use, not a list: " + dir.path() + to + ".txt", " "};
+    screen.progress.clear();
+    MoveCopySettings settings;
+    settings.to = to;
+    settings.stoplist = dir.path() + "stop.txt";
+    EXPECT_FALSE(run(settings));
+    EXPECT_EQ(screen.progress, refused);
+    screen.progress.clear();
+    HeadwordSettings headwords;
+    headwords.to = to;
+    headwords.stoplist = settings.stoplist;
+    EXPECT_FALSE(makeheadwordlist(log, dir.path(), headwords));
+    EXPECT_EQ(screen.progress, refused);
+    EXPECT_EQ(dir.read("stop.txt"), stop);
+    EXPECT_EQ(dir.read("BASEWRD1.txt"), list);
+  }
+  // Without a stop list in use the same file is an ordinary target.
+  MoveCopySettings settings;
+  settings.to = "stop";
+  settings.Copy_Words = true;
+  EXPECT_TRUE(run(settings));
+  EXPECT_NE(dir.read("stop.txt"), stop);
 }
 
 TEST_F(MoveCopy, RewriteKeepsTheSourcesPermissionsAndLinks) {
