@@ -95,7 +95,7 @@ const CoverageCase kCoverageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, CoverageTest, testing::ValuesIn(kCoverageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Coverage, KnownWordsCountAsCoveredFromTheFirstList) {
   // Known: B (list 2), C (none), S (left out by the stop list), Z (not in the texts).
@@ -245,7 +245,7 @@ const ContextCase kContextCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ContextLineTest, testing::ValuesIn(kContextCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Thresholds, Parse) {
   struct {
@@ -268,8 +268,7 @@ TEST(Thresholds, Parse) {
   for (const auto& c : cases) {
     std::vector<double> v{1};
     EXPECT_EQ(parsethresholds(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
-    if (!c.ok) EXPECT_EQ(v, std::vector<double>{1}) << c.text;
+    EXPECT_EQ(v, c.ok ? c.value : std::vector<double>{1}) << c.text;
   }
   EXPECT_EQ(thresholdtext(95), "95");
   EXPECT_EQ(thresholdtext(97.5), "97.5");
