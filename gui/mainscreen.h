@@ -205,6 +205,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Sets box to on; when that changes its state, its handler runs as a
   // click would run it.
   void setbox(QCheckBox* box, bool on);
+  // The rule of the three sort boxes, for a click on box.
+  void sortboxclick(QCheckBox* box, QCheckBox* other, QCheckBox* third);
   // After a run: hands its results to the Results view and brings the view
   // to the front when there are any (not after an error, whose log matters).
   void showresults(bool failed);

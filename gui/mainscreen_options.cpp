@@ -27,40 +27,22 @@ void Tmain_screen::BaseWrdNumChange() {
   rs_.settings.numlists = value;
 }
 
-void Tmain_screen::sortbyalphaClick() {
-  if (sortbyalpha->isChecked()) {
-    setbox(sortbyfreq, false);
-    setbox(sortbyrange, false);
-    sortbyfreq->setEnabled(false);
-    sortbyrange->setEnabled(false);
-  } else {
-    sortbyfreq->setEnabled(true);
-    sortbyrange->setEnabled(true);
-  }
-}
+void Tmain_screen::sortbyalphaClick() { sortboxclick(sortbyalpha, sortbyfreq, sortbyrange); }
 
-void Tmain_screen::sortbyfreqClick() {
-  if (sortbyfreq->isChecked()) {
-    setbox(sortbyalpha, false);
-    setbox(sortbyrange, false);
-    sortbyalpha->setEnabled(false);
-    sortbyrange->setEnabled(false);
-  } else {
-    sortbyalpha->setEnabled(true);
-    sortbyrange->setEnabled(true);
-  }
-}
+void Tmain_screen::sortbyfreqClick() { sortboxclick(sortbyfreq, sortbyalpha, sortbyrange); }
 
-void Tmain_screen::sortbyrangeClick() {
-  if (sortbyrange->isChecked()) {
-    setbox(sortbyalpha, false);
-    setbox(sortbyfreq, false);
-    sortbyalpha->setEnabled(false);
-    sortbyfreq->setEnabled(false);
-  } else {
-    sortbyalpha->setEnabled(true);
-    sortbyfreq->setEnabled(true);
+void Tmain_screen::sortbyrangeClick() { sortboxclick(sortbyrange, sortbyalpha, sortbyfreq); }
+
+void Tmain_screen::sortboxclick(QCheckBox* box, QCheckBox* other, QCheckBox* third) {
+  // A sort box ticked unticks and greys out the other two; unticked, it
+  // frees them.
+  const bool on = box->isChecked();
+  if (on) {
+    setbox(other, false);
+    setbox(third, false);
   }
+  other->setEnabled(!on);
+  third->setEnabled(!on);
 }
 
 void Tmain_screen::sortboxesagree() {
