@@ -184,12 +184,7 @@ TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
   BeyondTable->setModel(sorted_);
   BeyondTable->setSortingEnabled(true);
   BeyondTable->sortByColumn(kWord, Qt::AscendingOrder);
-  BeyondTable->verticalHeader()->hide();
-  BeyondTable->verticalHeader()->setDefaultSectionSize(BeyondTable->fontMetrics().height() + 6);
-  BeyondTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  BeyondTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-  BeyondTable->setAlternatingRowColors(true);
-  BeyondTable->setWordWrap(false);
+  readonlytable(BeyondTable);
   BeyondTable->horizontalHeader()->setStretchLastSection(true);
 
   auto* head = new QHBoxLayout;

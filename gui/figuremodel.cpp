@@ -1,6 +1,8 @@
 #include "figuremodel.h"
 
 #include <QFont>
+#include <QHeaderView>
+#include <QTableView>
 #include <algorithm>
 #include <utility>
 
@@ -84,4 +86,13 @@ bool SummaryLastModel::lessThan(const QModelIndex& left, const QModelIndex& righ
     return lsummary == descending;
   }
   return QSortFilterProxyModel::lessThan(left, right);
+}
+
+void readonlytable(QTableView* table) {
+  table->verticalHeader()->hide();
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setAlternatingRowColors(true);
+  table->setWordWrap(false);
 }

@@ -27,6 +27,12 @@ struct FigureCell {
 
 using FigureRow = std::vector<FigureCell>;
 
+class QTableView;
+
+// Sets table up as the result pages show their tables: rows only, selected
+// whole, shaded by turns, read-only, no row numbers, one line a row.
+void readonlytable(QTableView* table);
+
 class FigureModel final : public QAbstractTableModel {
   Q_OBJECT
 

@@ -30,6 +30,7 @@
 #include "coveragechart.h"
 #include "displaytext.h"
 #include "entrymodel.h"
+#include "figuremodel.h"
 #include "listcolours.h"
 #include "listhighlighter.h"
 #include "results/report.h"
@@ -150,12 +151,7 @@ void TResultsView::createcontrols() {
   sorted_->setFilterCaseSensitivity(Qt::CaseInsensitive);
   WordTable->setModel(sorted_);
   WordTable->setSortingEnabled(true);
-  WordTable->verticalHeader()->hide();
-  WordTable->verticalHeader()->setDefaultSectionSize(WordTable->fontMetrics().height() + 6);
-  WordTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  WordTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-  WordTable->setAlternatingRowColors(true);
-  WordTable->setWordWrap(false);
+  readonlytable(WordTable);
 
   // Text: one input file in the colours of its words' lists.
   textpage_ = new QWidget(this);

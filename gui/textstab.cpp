@@ -62,12 +62,7 @@ TTextsTab::TTextsTab(QWidget* parent) : QWidget(parent) {
   TextTable->setModel(sorted_);
   TextTable->setSortingEnabled(true);
   TextTable->sortByColumn(-1, Qt::AscendingOrder);  // the order of the run to start with
-  TextTable->verticalHeader()->hide();
-  TextTable->verticalHeader()->setDefaultSectionSize(TextTable->fontMetrics().height() + 6);
-  TextTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  TextTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-  TextTable->setAlternatingRowColors(true);
-  TextTable->setWordWrap(false);
+  readonlytable(TextTable);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 4, 0, 0);
