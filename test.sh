@@ -3,7 +3,9 @@
 # build (with the window's tests) and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer (core and CLI). Then runs each fuzz target for
 # 30 seconds, and builds the Debian packages from a clean copy of the tree and
-# checks them (as root it also installs and purges them).
+# checks them (as root it also installs and purges them); with
+# TAVIX_PACKAGE_CHECK=no the packages are left to a later
+# scripts/check_package.sh --chroot, as CI does.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -22,4 +24,6 @@ cmake --build build-asan -j"$jobs"
 
 CC=clang-14 CXX=clang++-14 tests/fuzz/run.sh 30
 
-scripts/check_package.sh
+if [ "${TAVIX_PACKAGE_CHECK:-}" != no ]; then
+  scripts/check_package.sh
+fi

@@ -17,12 +17,10 @@ CliScreen::CliScreen(std::ostream& out, std::ostream& err) : out_(out), err_(err
 }
 
 void CliScreen::echo(const std::string& line) {
-  if (!quiet) {
-    out_ << line << '\n' << std::flush;
-  } else if (line.rfind("ERROR", 0) == 0) {
-    // Quiet hides the log, never what went wrong.
-    err_ << line << '\n' << std::flush;
-  }
+  if (!quiet) out_ << line << '\n' << std::flush;
+  // What went wrong goes to standard error too, so that 2> catches it;
+  // quiet hides the log, never that.
+  if (line.rfind("ERROR", 0) == 0) err_ << line << '\n' << std::flush;
 }
 
 void CliScreen::finish() {

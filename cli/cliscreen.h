@@ -1,7 +1,7 @@
 // The screen of tavix-cli: the file list from the arguments, the option boxes
 // from the options, the progress log echoed to standard output line by line
-// as each line is completed (with --quiet only its ERROR lines, on standard
-// error), message boxes on standard error.
+// as each line is completed (not with --quiet) and its ERROR lines also on
+// standard error, message boxes on standard error.
 #ifndef TAVIX_CLI_CLISCREEN_H_
 #define TAVIX_CLI_CLISCREEN_H_
 

@@ -48,12 +48,20 @@ void printrunhints(const CliScreen& screen, bool cannotrun, bool noresults, std:
   for (int i = 0; i < screen.progresslinecount(); ++i) {
     if (!missinglistline(screen.progressline(i))) continue;
     err << kProgramName << ": the base lists BASEWRD1.txt ... are read from the current\n"
-        << "  directory (or the folder of -C DIR). Copy the starter lists into it from\n"
-        << "  " << withoutslash(starterlistfolder()) << ", or work in the window's folder:\n";
+        << "  directory (or the folder of -C DIR).";
+    const std::string starters = starterlistfolder();
     const std::string user = userworkfolder();
-    err << "  " << kProgramName << " profile -C "
-        << (user.empty() ? "~/.local/share/tavix" : withoutslash(shortened(user)))
-        << " ...\n";
+    if (!user.empty() && holdsbaselists(user)) {
+      // The window's folder is there, with lists: work in it.
+      err << " Work in the window's folder:\n"
+          << "  " << kProgramName << " profile -C " << withoutslash(shortened(user)) << " ...\n";
+    } else if (holdsbaselists(starters)) {
+      err << " Copy the starter lists into it:\n"
+          << "  cp " << starters << "BASEWRD*.txt .\n";
+    } else {
+      err << " The starter lists are not installed:\n"
+          << "  they come with the package tavix-data.\n";
+    }
     break;
   }
   if (cannotrun && noresults) {

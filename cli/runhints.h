@@ -17,9 +17,10 @@ namespace tavix {
 [[nodiscard]] std::string starterlistfolder();
 
 // After a run: when the log says a base list was not found, one hint naming
-// where lists can be found (the starter lists, the window's work folder and
-// -C); when noresults (neither -o nor --batch was given) and the run could
-// not run, how to name the results file.
+// where lists can be found: the window's work folder (with -C) when it holds
+// lists, else the command that copies the starter lists here, else the
+// package that holds them; when noresults (neither -o nor --batch was given)
+// and the run could not run, how to name the results file.
 void printrunhints(const CliScreen& screen, bool cannotrun, bool noresults, std::ostream& err);
 
 }  // namespace tavix

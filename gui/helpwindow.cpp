@@ -201,8 +201,8 @@ QString THelpWindow::findhelpfile(const QString& helpfile, const QString& progra
     const QFileInfo file(folder, helpfile);
     if (file.isFile()) return QDir::cleanPath(file.absoluteFilePath());
   }
-  // The program's own help is the user guide, installed as HTML with the
-  // documentation (and put at the same place in the build tree).
+  // The program's own help is the user guide, installed as HTML in the data
+  // folder's help/ (and put at the same place in the build tree).
   if (helpfile == QLatin1String("tavix.hlp")) {
     const QFileInfo guide(QDir(programdir).filePath(QStringLiteral(TAVIX_GUIDE_RELPATH)));
     if (guide.isFile()) return QDir::cleanPath(guide.absoluteFilePath());
@@ -216,10 +216,20 @@ void THelpWindow::showtopic(const QString& helpfile, const QString& topic) {
   const QString path = findhelpfile(helpfile);
   if (path.isEmpty()) {
     browser_->setSource(QUrl());
-    browser_->setHtml(tr("<h3>Help is not available</h3><p>The help file <b>%1</b> was not "
-                         "found in the work folder, beside the program or in its data "
-                         "folder.</p>")
-                          .arg(helpfile.toHtmlEscaped()));
+    if (helpfile == QLatin1String("tavix.hlp")) {
+      // The program's help is the user guide: name the file a user can look for.
+      const QString guide = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                .filePath(QStringLiteral(TAVIX_GUIDE_RELPATH)));
+      browser_->setHtml(tr("<h3>Help is not available</h3><p>The user guide <b>%1</b> was not "
+                           "found. It comes with the starter lists (the package "
+                           "tavix-data).</p>")
+                            .arg(guide.toHtmlEscaped()));
+    } else {
+      browser_->setHtml(tr("<h3>Help is not available</h3><p>The help file <b>%1</b> was not "
+                           "found in the work folder, beside the program or in its data "
+                           "folder.</p>")
+                            .arg(helpfile.toHtmlEscaped()));
+    }
     return;
   }
   // The file keeps the name of the old help format but holds HTML.

@@ -25,7 +25,7 @@ class THelpWindow final : public QDialog {
   // directory (the window's work folder), else beside the executable (the build tree), else in the
   // installed data folder share/tavix beside the executable's bin folder
   // (however the install prefix was moved). For the program's own help,
-  // tavix.hlp, at last the user guide share/doc/tavix/user-guide.html beside
+  // tavix.hlp, at last the user guide share/tavix/help/user-guide.html beside
   // the bin folder. Empty when it is in none.
   [[nodiscard]] static QString findhelpfile(const QString& helpfile);
   // The same search with programdir standing for the executable's folder.

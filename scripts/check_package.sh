@@ -1,22 +1,42 @@
 #!/usr/bin/env bash
 # Builds the Debian packages as a packager would, from a clean copy of the
 # tree (the files git tracks, as they are in the working tree), and checks
-# them: the source package and the three binary packages tavix, tavix-cli and
-# tavix-data; lintian on the .changes (no error, no warning); the files of
-# each package, the desktop entry, the AppStream data and the manual pages;
-# that tavix-cli and tavix-data pull in no Qt library; then, installed with
-# apt, the install test (an empty home, the window's first start, a run
-# there), and that apt purge leaves nothing of them in /usr.
+# them: the upstream tarball alone configures, builds and installs (no
+# debian/ in it); the source package and the three binary packages tavix,
+# tavix-cli and tavix-data; lintian on the .changes (no error, no warning,
+# pedantic included, beyond the overrides); blhc on the build log; the files
+# of each package, the desktop entry, the AppStream data and the manual
+# pages; that tavix-cli and tavix-data pull in no Qt library; then, installed
+# with apt, the autopkgtest (debian/tests), the install test (an empty home,
+# the window's first start, a run there; the guide without /usr/share/doc),
+# and that apt purge leaves nothing of them in /usr.
 #
-# The install part changes the system, so it needs root (CI runs as root on
-# a throwaway machine); it removes what it installed at the end, also when a
-# check fails. Without root it is skipped. The build is as fast as it can be:
-# no tests (nocheck), two jobs, ccache when it is installed.
+#   scripts/check_package.sh            builds on this system
+#   scripts/check_package.sh --chroot   builds in a clean Debian 12 chroot
 #
-#   scripts/check_package.sh
+# With --chroot (as root, with mmdebstrap and the network to the Debian
+# archive) the build runs in a fresh chroot of the buildd variant that holds
+# only what debian/control declares (apt-get build-dep): a missing
+# Build-Depends fails there. The chroot also builds the packages a second
+# time, in another path with another umask, time zone and locale, and the
+# two sets must be bit-identical; the installs happen in the chroot, which
+# is thrown away. When no chroot can be made the script says so and builds
+# on this system instead.
+#
+# On this system the install part changes the system, so it needs root (CI
+# runs as root on a throwaway machine); it removes what it installed at the
+# end, also when a check fails. Without root it is skipped. The builds are as
+# fast as they can be: no tests (nocheck), two jobs, ccache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source=$PWD
+
+chroot=false
+case ${1-} in
+  "") ;;
+  --chroot) chroot=true ;;
+  -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+  *) echo "Usage: scripts/check_package.sh [--chroot]" >&2; exit 2 ;;
+esac
 
 fail() {
   echo "check_package: $*" >&2
@@ -33,50 +53,219 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+start=$SECONDS
 
-# --- The build, from a clean copy ---
+# --- A clean copy of the tree, and its upstream tarball ---
 version=$(dpkg-parsechangelog -S Version)
 upstream=${version%-*}
-tree=$scratch/tavix-$upstream
-mkdir "$tree"
+arch=$(dpkg --print-architecture)
+src=$scratch/src
+tree=$src/tavix-$upstream
+mkdir -p "$tree"
 git ls-files -z | while IFS= read -r -d '' file; do
   [ -f "$file" ] && printf '%s\0' "$file"
 done | tar --create --file=- --null --files-from=- | tar --extract --file=- -C "$tree"
 # The upstream tarball of that copy, as scripts/make_orig.sh makes it of the tree.
-(cd "$scratch" && find "tavix-$upstream" -path "tavix-$upstream/debian" -prune -o -type f -print0 |
+(cd "$src" && find "tavix-$upstream" -path "tavix-$upstream/debian" -prune -o -type f -print0 |
   LC_ALL=C sort -z |
   tar --create --file=- --null --no-recursion --owner=0 --group=0 --numeric-owner \
       --files-from=- | xz -6 -T1 >"tavix_$upstream.orig.tar.xz")
 
-start=$SECONDS
-export DEB_BUILD_OPTIONS="nocheck parallel=2"
+# The steps of a build, run on this system or in the chroot (the same bash
+# text): the upstream tarball alone, then the packages once or twice.
+cat >"$src/build.sh" <<'EOF'
+set -euo pipefail
+src=$1 upstream=$2 twice=$3
+export DEB_BUILD_OPTIONS="nocheck parallel=2" DEB_BUILD_MAINT_OPTIONS=hardening=+all
 if [ -d /usr/lib/ccache ]; then
-  export PATH=/usr/lib/ccache:$PATH CCACHE_BASEDIR=$tree CCACHE_NOHASHDIR=1
+  export PATH=/usr/lib/ccache:$PATH CCACHE_BASEDIR=$src
 fi
-(cd "$tree" && dpkg-buildpackage -us -uc -Pnocheck >"$scratch/build.log" 2>&1) || {
-  tail -n 40 "$scratch/build.log" >&2
-  fail "dpkg-buildpackage failed (the end of its log is above)"
-}
-echo "Built in $((SECONDS - start)) s: $(cd "$scratch" && echo *.dsc *.deb)"
+triplet=$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
 
-arch=$(dpkg --print-architecture)
-deb() { echo "$scratch/${1}_${version}_${2:-$arch}.deb"; }
-changes=$scratch/tavix_${version}_${arch}.changes
-for file in "$scratch/tavix_$version.dsc" "$scratch/tavix_$upstream.orig.tar.xz" "$changes" \
+# The upstream tarball configures, builds and installs without debian/,
+# with the flags and build folder of the package build (so that ccache
+# serves the one the other's objects).
+orig=$src/orig/tavix-$upstream
+mkdir -p "$src/orig"
+tar -xf "$src/tavix_$upstream.orig.tar.xz" -C "$src/orig"
+[ ! -e "$orig/debian" ] || { echo "the upstream tarball holds debian/"; exit 1; }
+(
+  cd "$orig"
+  eval "$(dpkg-buildflags --export=sh)"
+  export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
+  cmake -S . -B "obj-$triplet" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+    -DTAVIX_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+  cmake --build "obj-$triplet" -j2
+  DESTDIR=$src/orig/root cmake --install "obj-$triplet"
+) >"$src/orig.log" 2>&1 || { tail -n 30 "$src/orig.log"; echo "the upstream tarball does not build alone"; exit 1; }
+for file in usr/bin/tavix usr/bin/tavix-cli usr/share/tavix/help/user-guide.html \
+    usr/share/doc/tavix/LICENSE usr/share/metainfo/io.github.tavix.Tavix.metainfo.xml; do
+  [ -f "$src/orig/root/$file" ] || { echo "the upstream tarball's install lacks /$file"; exit 1; }
+done
+rm -rf "$src/orig"
+echo "upstream tarball: configures, builds and installs alone"
+
+# The packages, in folder one (and again in two, varied, when twice).
+build() {
+  local folder=$src/$1
+  mkdir -p "$folder"
+  cp -a "$src/tavix-$upstream" "$src/tavix_$upstream.orig.tar.xz" "$folder/"
+  (cd "$folder/tavix-$upstream" && dpkg-buildpackage -us -uc -Pnocheck) >"$folder/build.log" 2>&1 || {
+    tail -n 40 "$folder/build.log"
+    echo "dpkg-buildpackage failed in $folder (the end of its log is above)"
+    exit 1
+  }
+}
+(umask 022; export TZ=UTC LC_ALL=C.UTF-8; build one)
+echo "built: $(cd "$src/one" && echo *.deb)"
+if [ "$twice" = 1 ]; then
+  (umask 002; export TZ=JST-9 LC_ALL=C; build "two/in/another/path")
+  differ=""
+  for deb in "$src"/one/*.deb "$src"/one/*.dsc; do
+    cmp -s "$deb" "$src/two/in/another/path/$(basename "$deb")" || differ+=" $(basename "$deb")"
+  done
+  [ -z "$differ" ] || { echo "two builds differ:$differ"; exit 1; }
+  echo "reproducible: two builds (another path, umask, time zone, locale) are bit-identical"
+fi
+EOF
+
+# The checks of the installed packages (in the chroot, or on this system as
+# root): tavix-cli and tavix-data alone pull in no Qt; the autopkgtest; the
+# install test, also without /usr/share/doc where it may be removed; purge.
+cat >"$src/install.sh" <<'EOF'
+set -euo pipefail
+src=$1 version=$2 arch=$3 throwaway=$4
+debs=("$src/one/tavix_${version}_$arch.deb" "$src/one/tavix-cli_${version}_$arch.deb"
+      "$src/one/tavix-data_${version}_all.deb")
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=300 "$@" \
+    >"$src/apt.log" 2>&1 || { cat "$src/apt.log"; echo "apt-get $1 failed"; exit 1; }
+}
+apt_get install --no-install-recommends "${debs[1]}" "${debs[2]}"
+qt=$(apt-cache depends --recurse --important tavix-cli tavix-data | grep -v '^ ' | grep -i qt || true)
+[ -z "$qt" ] || { echo "tavix-cli and tavix-data pull in Qt:" $qt; exit 1; }
+apt_get install "${debs[@]}"
+if command -v autopkgtest >/dev/null; then
+  autopkgtest --no-built-binaries "${debs[@]}" "$src/one/tavix-${version%-*}/" -- null \
+    >"$src/autopkgtest.log" 2>&1 || { cat "$src/autopkgtest.log"; echo "the autopkgtest failed"; exit 1; }
+  echo "autopkgtest: passed"
+else
+  echo "autopkgtest is not installed: the autopkgtest is skipped"
+fi
+tests=$src/one/tavix-${version%-*}/tests/packaging
+python3 "$tests/install_test.py" - / ../share/tavix 1 >"$src/install.log" 2>&1 ||
+  { cat "$src/install.log"; echo "the install test failed on the installed packages"; exit 1; }
+if [ "$throwaway" = 1 ]; then
+  # Minimal and container images drop the documentation: Help still works.
+  rm -rf /usr/share/doc
+  python3 "$tests/install_test.py" - / ../share/tavix 1 >"$src/install.log" 2>&1 ||
+    { cat "$src/install.log"; echo "without /usr/share/doc the install test failed"; exit 1; }
+fi
+echo "install test: passed on the installed packages"
+
+files=$(dpkg -L tavix tavix-cli tavix-data | grep '^/usr/' | sort -u)
+apt_get purge tavix tavix-cli tavix-data
+left=$(while IFS= read -r file; do
+  if [ -e "$file" ] && [ ! -d "$file" ]; then echo "$file"; fi
+done <<<"$files")
+for folder in /usr/share/tavix /usr/share/doc/tavix /usr/share/doc/tavix-cli \
+    /usr/share/doc/tavix-data; do
+  [ -e "$folder" ] && left+=" $folder"
+done
+[ -z "$left" ] || { echo "apt purge left in /usr: $left"; exit 1; }
+echo "apt purge: nothing left in /usr"
+EOF
+
+# --- The build: in a clean chroot, or on this system ---
+inchroot=false
+if $chroot; then
+  why=""
+  if [ "$(id -u)" -ne 0 ]; then why="not root"
+  elif ! command -v mmdebstrap >/dev/null; then why="mmdebstrap is not installed"
+  fi
+  if [ -z "$why" ]; then
+    root=$scratch/chroot
+    # Everything runs in a hook, while mmdebstrap has /proc, /sys and /dev
+    # mounted in the chroot; the chroot is removed with the scratch folder.
+    # Only build-dep's packages and ccache are added to the buildd variant
+    # for the build; autopkgtest only after it, for the test.
+    cat >"$src/chroot.sh" <<EOF
+set -eu
+cp -a "$src" "\$1/build"
+chroot "\$1" sh -ec '
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  cd /build/tavix-$upstream && apt-get build-dep -y -qq -Pnocheck . >/build/build-dep.log 2>&1 ||
+    { tail -n 20 /build/build-dep.log; echo "apt-get build-dep failed"; exit 1; }
+  CCACHE_DIR=/build/ccache bash /build/build.sh /build $upstream 1
+  apt-get install -y -qq --no-install-recommends autopkgtest >/dev/null
+  bash /build/install.sh /build $version $arch 1'
+mkdir -p "$scratch/out"
+cp "\$1"/build/one/*.deb "\$1"/build/one/*.dsc "\$1"/build/one/*.changes \\
+   "\$1"/build/one/*.buildinfo "\$1"/build/one/*.debian.tar.* "\$1"/build/one/build.log \\
+   "$scratch/out/"
+EOF
+    # shellcheck disable=SC2016
+    if nice mmdebstrap --variant=buildd --include=ccache --quiet --dpkgopt=force-unsafe-io \
+        --customize-hook="bash $src/chroot.sh \"\$1\"" \
+        bookworm "$root" >"$scratch/chroot.log" 2>&1; then
+      inchroot=true
+      grep -v '^I: ' "$scratch/chroot.log" || true
+      rm -rf "$root"
+    elif [ -e "$root/build" ]; then
+      # The chroot was there: the build or a check failed, not the chroot.
+      cat "$scratch/chroot.log" >&2
+      fail "the build in the clean chroot failed (its log is above)"
+    else
+      why="mmdebstrap could not make a Debian 12 chroot ($(grep -m1 '^E: ' "$scratch/chroot.log" || echo 'see its log'))"
+    fi
+  fi
+  if ! $inchroot; then
+    echo "check_package: no clean chroot ($why): building on this system instead"
+  else
+    echo "Built and tested in a clean Debian 12 chroot in $((SECONDS - start)) s"
+  fi
+fi
+out=$scratch/out
+if ! $inchroot; then
+  bash "$src/build.sh" "$src" "$upstream" 0 || fail "the build failed"
+  mkdir -p "$out"
+  cp "$src"/one/*.deb "$src"/one/*.dsc "$src"/one/*.changes "$src"/one/*.buildinfo \
+     "$src"/one/*.debian.tar.* "$src"/one/build.log "$src/tavix_$upstream.orig.tar.xz" "$out/"
+  echo "Built in $((SECONDS - start)) s"
+else
+  cp "$src/tavix_$upstream.orig.tar.xz" "$out/"
+fi
+
+deb() { echo "$out/${1}_${version}_${2:-$arch}.deb"; }
+changes=$out/tavix_${version}_${arch}.changes
+for file in "$out/tavix_$version.dsc" "$changes" \
     "$(deb tavix)" "$(deb tavix-cli)" "$(deb tavix-data all)" \
     "$(deb tavix-dbgsym)" "$(deb tavix-cli-dbgsym)"; do
   [ -f "$file" ] || fail "dpkg-buildpackage made no $(basename "$file")"
 done
 
-# --- lintian: no error, no warning ---
+# --- lintian: nothing, pedantic and informational included, beyond the overrides ---
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning "$changes" >"$scratch/lintian.log" 2>&1 || {
+  lintian -I -E --pedantic --fail-on error,warning,info,pedantic "$changes" \
+    >"$scratch/lintian.log" 2>&1 || {
     cat "$scratch/lintian.log" >&2
-    fail "lintian reports an error or a warning"
+    fail "lintian reports a tag"
   }
-  echo "lintian: no error, no warning"
+  [ ! -s "$scratch/lintian.log" ] || { cat "$scratch/lintian.log" >&2; fail "lintian reports a tag"; }
+  echo "lintian: no tag beyond the overrides"
 else
   echo "lintian is not installed: skipped"
+fi
+# --- blhc: every compile and link line of the build log has the hardening flags ---
+if command -v blhc >/dev/null; then
+  blhc --all "$out/build.log" >"$scratch/blhc.log" 2>&1 || {
+    cat "$scratch/blhc.log" >&2
+    fail "blhc finds a build line without the hardening flags"
+  }
+  echo "blhc: clean"
+else
+  echo "blhc is not installed: skipped"
 fi
 
 # --- The files of each package ---
@@ -99,8 +288,8 @@ check_files "$(deb tavix-cli)" /usr/bin/tavix-cli /usr/share/man/man1/tavix-cli.
   /usr/share/bash-completion/completions/tavix-cli /usr/share/doc/tavix-cli/copyright
 check_files "$(deb tavix-data all)" /usr/share/tavix/BASEWRD1.txt /usr/share/tavix/BASEWRD2.txt \
   /usr/share/tavix/BASEWRD3.txt /usr/share/tavix/samples/carroll-alice.txt \
-  /usr/share/doc/tavix/user-guide.html /usr/share/doc/tavix/images/results-profile.png \
-  /usr/share/doc/tavix-data/copyright
+  /usr/share/tavix/help/user-guide.html /usr/share/tavix/help/images/results-profile.png \
+  /usr/share/doc/tavix/help /usr/share/doc/tavix-data/copyright
 contents "$(deb tavix-cli)" | grep -q '^/usr/bin/tavix$' && fail "tavix-cli holds the window"
 contents "$(deb tavix-data all)" | grep -q '^/usr/bin/' && fail "tavix-data holds a program"
 dpkg-deb -f "$(deb tavix)" Depends | grep -q libqt6widgets6 || fail "tavix does not depend on Qt"
@@ -110,20 +299,24 @@ for package in tavix-cli "tavix-data all"; do
 done
 
 # The metadata files and the manual pages, unpacked.
-root=$scratch/root
+unpacked=$scratch/root
 for package in tavix tavix-cli "tavix-data all"; do
   # shellcheck disable=SC2086
-  dpkg-deb -x "$(deb $package)" "$root"
+  dpkg-deb -x "$(deb $package)" "$unpacked"
 done
-desktop-file-validate "$root/usr/share/applications/io.github.tavix.Tavix.desktop"
-appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.tavix.Tavix.metainfo.xml" \
+desktop-file-validate "$unpacked/usr/share/applications/io.github.tavix.Tavix.desktop"
+appstreamcli validate --no-net "$unpacked/usr/share/metainfo/io.github.tavix.Tavix.metainfo.xml" \
   >/dev/null || fail "appstreamcli validate failed"
-for page in "$root"/usr/share/man/man1/*.1.gz; do
+for page in "$unpacked"/usr/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
 
-# --- Installed with apt ---
+# --- Installed with apt (done in the chroot already when there was one) ---
+if $inchroot; then
+  echo "Packages checked: tavix $version, in $((SECONDS - start)) s"
+  exit 0
+fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "Not root: the packages are not installed and removed (the install test is skipped)"
   echo "Packages checked: tavix $version"
@@ -134,41 +327,7 @@ for package in tavix tavix-cli tavix-data; do
     fail "$package is installed already; remove it first (this check installs and purges it)"
   fi
 done
-apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=300 "$@" \
-    >"$scratch/apt.log" 2>&1 || {
-    cat "$scratch/apt.log" >&2
-    fail "apt-get $1 failed"
-  }
-}
-
-# tavix-cli and tavix-data alone: no Qt library among all they depend on.
 installed=true
-apt_get install --no-install-recommends "$(deb tavix-cli)" "$(deb tavix-data all)"
-closure=$(apt-cache depends --recurse --important tavix-cli tavix-data |
-  grep -v '^ ' | sort -u)
-qt=$(grep -i 'qt' <<<"$closure" || true)
-[ -z "$qt" ] || fail "tavix-cli and tavix-data pull in Qt: $(echo $qt)"
-
-# All three, then the install test on the installed system.
-apt_get install "$(deb tavix)" "$(deb tavix-cli)" "$(deb tavix-data all)"
-python3 "$tree/tests/packaging/install_test.py" - / ../share/tavix 1 >"$scratch/install.log" 2>&1 || {
-  cat "$scratch/install.log" >&2
-  fail "the install test failed on the installed packages"
-}
-echo "install test: passed on the installed packages"
-
-# Purged, they leave nothing in /usr.
-files=$(dpkg -L tavix tavix-cli tavix-data | grep '^/usr/' | sort -u)
-apt_get purge tavix tavix-cli tavix-data
+bash "$src/install.sh" "$src" "$version" "$arch" 0 || fail "a check of the installed packages failed"
 installed=false
-left=$(while IFS= read -r file; do
-  if [ -e "$file" ] && [ ! -d "$file" ]; then echo "$file"; fi
-done <<<"$files")
-for folder in /usr/share/tavix /usr/share/doc/tavix /usr/share/doc/tavix-cli \
-    /usr/share/doc/tavix-data; do
-  [ -e "$folder" ] && left+=" $folder"
-done
-[ -z "$left" ] || fail "apt purge left in /usr: $left"
-echo "apt purge: nothing left in /usr"
 echo "Packages checked: tavix $version, in $((SECONDS - start)) s"

@@ -5,7 +5,8 @@
 #   test      build and run the tests (ctest, ./test.sh)
 #   bench     run the benchmark (bench/run.sh)
 #   fuzz      build and run the fuzz targets (tests/fuzz/run.sh)
-#   package   build the Debian packages and check them (scripts/check_package.sh)
+#   package   build the Debian packages and check them (scripts/check_package.sh,
+#             also in a clean chroot with --chroot)
 #
 #   scripts/deps.sh TARGET...          install what those targets need and is missing
 #   scripts/deps.sh --list TARGET...   print the packages, one line, installing nothing
@@ -18,8 +19,9 @@
 deps_packages() {
   # deps_packages TARGET...: the packages of the targets, each once, in order.
   local core=(build-essential cmake ninja-build pkgconf python3
-              # the export of results (XLSX, JSON, SHA-256 of the lists)
-              libxlsxwriter-dev nlohmann-json3-dev nettle-dev)
+              # the export of results (XLSX, JSON, SHA-256 of the lists);
+              # xlsxwriter.pc links -lz, which libxlsxwriter-dev does not pull in
+              libxlsxwriter-dev zlib1g-dev nlohmann-json3-dev nettle-dev)
   # Qt Charts needs the OpenGL module's CMake files, which its package does
   # not pull in; the window's icon is drawn with rsvg-convert.
   local window=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev librsvg2-bin)
@@ -31,8 +33,8 @@ deps_packages() {
                    python3-jsonschema python3-openpyxl) ;;
       bench) list+=("${core[@]}" libbenchmark-dev time) ;;
       fuzz) list+=("${core[@]}" clang-14 libclang-rt-14-dev) ;;
-      package) list+=("${core[@]}" "${window[@]}" dpkg-dev debhelper lintian
-                      desktop-file-utils appstream man-db) ;;
+      package) list+=("${core[@]}" "${window[@]}" dpkg-dev debhelper lintian blhc
+                      desktop-file-utils appstream man-db mmdebstrap autopkgtest) ;;
       *) echo "deps.sh: unknown target '$target' (build, test, bench, fuzz or package)" >&2
          return 2 ;;
     esac

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/paths.h"
@@ -230,11 +231,24 @@ TEST(ProfileCli, ASecondRunAsksBeforeReplacingTheResultsFile) {
   EXPECT_NE(dir.read("out_tavix.txt").find(" Processing file: text2.txt\r\n"), std::string::npos);
 }
 
-// The start of the hint after a missing base list, its last line, and the
-// line after a run without a results file.
+// The start of the hint after a missing base list, its line with the
+// window's folder, and the line after a run without a results file.
 const std::string kListHint = "tavix-cli: the base lists BASEWRD1.txt ... are read from the current\n";
 const std::string kFolderHint = "  tavix-cli profile -C ";
 const std::string kResultsHint = "tavix-cli: no results file: give -o NAME or --batch\n";
+
+// The lines of text that start with "ERROR", and the text without them.
+std::pair<std::string, std::string> spliterrors(const std::string& text) {
+  std::string errors, rest;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    (text.compare(start, 5, "ERROR") == 0 ? errors : rest) += text.substr(start, end - start);
+    start = end;
+  }
+  return {errors, rest};
+}
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -274,60 +288,88 @@ TEST(ProfileCli, CannotRunCasesExitWithOne) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliResult r = runcli(args);
     EXPECT_EQ(r.status, 1) << c.log;
-    // The message box, then the hints that follow a run that could not run.
+    // The log's ERROR lines, also on standard error; besides them the
+    // message box, then the hints that follow a run that could not run.
+    const auto [errors, rest] = spliterrors(r.err);
+    EXPECT_EQ(errors, spliterrors(r.out).first) << c.log;
     std::string expected = c.message ? std::string(c.message) + "\n" : std::string();
     if (std::string(c.log).find("BASEWRD") != std::string::npos) {
-      EXPECT_EQ(r.err.find(kListHint), expected.size()) << r.err;
-      expected = r.err.substr(0, r.err.find('\n', r.err.find(kFolderHint)) + 1);
+      EXPECT_EQ(rest.find(kListHint), expected.size()) << rest;
+      expected = rest.substr(0, rest.find(kResultsHint));
     }
     if (std::string(c.args.front()) != "-o") expected += kResultsHint;
-    EXPECT_EQ(r.err, expected) << c.log;
+    EXPECT_EQ(rest, expected) << c.log;
     EXPECT_NE(r.out.find(replaceall(c.log, "{DIR}", dir.path()) + "\n"), std::string::npos)
         << r.out;
     EXPECT_EQ(listing(dir), before) << c.log;
   }
 }
 
-// A new user's first run: a text in a folder without lists, no -o.
+// A new user's first run: a text in a folder without lists, no -o. The
+// hint offers the window's folder only when it holds lists, else the copy
+// of the starter lists (or, without them, their package).
 TEST(ProfileCli, AFirstRunInAnEmptyFolderSaysWhereListsAreAndHowToNameResults) {
   TempDir dir;
   dir.write("text.txt", "The cat sat on the mat.\n");
   const char* oldhome = std::getenv("HOME");
   const std::string savedhome = oldhome ? oldhome : "";
-  ::setenv("HOME", (dir.path() + "home").c_str(), 1);
+  const std::string home = dir.path() + "home";
+  ::setenv("HOME", home.c_str(), 1);
   ::unsetenv("XDG_DATA_HOME");
-  for (const bool quiet : {false, true}) {
-    std::vector<std::string> args = {"profile", "text.txt"};
-    if (quiet) args.insert(args.begin() + 1, "-q");
-    const auto before = listing(dir);
-    const CliResult r = runcli(args);
-    EXPECT_EQ(r.status, 1);
-    // Every missing list is logged; the hint comes once, after them.
-    const std::string& errors = quiet ? r.err : r.out;
-    for (const char* list : {"BASEWRD1.txt", "BASEWRD2.txt", "BASEWRD3.txt"}) {
-      EXPECT_EQ(count(errors, "ERROR " + dir.path() + list + " not found, cannot run\n"), 1u)
-          << list;
+  const std::string window = home + "/.local/share/tavix/";
+  fs::create_directories(window);  // made, but without lists: not offered
+  for (const bool withlists : {false, true}) {
+    if (withlists) fs::copy_file(kFixtures + "BASEWRD1.txt", window + "BASEWRD1.txt");
+    for (const bool quiet : {false, true}) {
+      SCOPED_TRACE(std::string(withlists ? "window folder, " : "") + (quiet ? "-q" : ""));
+      std::vector<std::string> args = {"profile", "text.txt"};
+      if (quiet) args.insert(args.begin() + 1, "-q");
+      const auto before = listing(dir);
+      const CliResult r = runcli(args);
+      EXPECT_EQ(r.status, 1);
+      // Every missing list is logged, on standard error too; the hint comes
+      // once, after them.
+      for (const char* list : {"BASEWRD1.txt", "BASEWRD2.txt", "BASEWRD3.txt"}) {
+        const std::string line = "ERROR " + dir.path() + list + " not found, cannot run\n";
+        EXPECT_EQ(count(r.err, line), 1u) << list;
+        EXPECT_EQ(count(r.out, line), quiet ? 0u : 1u) << list;
+      }
+      EXPECT_EQ(count(r.err, kListHint), 1u) << r.err;
+      EXPECT_EQ(count(r.err, kFolderHint + "~/.local/share/tavix ...\n"), withlists ? 1u : 0u)
+          << r.err;
+      const std::size_t cp = r.err.find("\n  cp ");
+      if (withlists) {
+        EXPECT_EQ(cp, std::string::npos) << r.err;
+      } else if (cp != std::string::npos) {
+        // The folder named holds the starter lists.
+        const std::string line = r.err.substr(cp + 6, r.err.find('\n', cp + 1) - cp - 6);
+        const std::string end = "/BASEWRD*.txt .";
+        ASSERT_GT(line.size(), end.size()) << line;
+        EXPECT_EQ(line.substr(line.size() - end.size()), end) << line;
+        EXPECT_TRUE(fs::is_regular_file(line.substr(0, line.size() - end.size()) + "/BASEWRD1.txt"))
+            << line;
+      } else {
+        EXPECT_NE(r.err.find("they come with the package tavix-data.\n"), std::string::npos)
+            << r.err;
+      }
+      EXPECT_EQ(count(r.err, kResultsHint), 1u) << r.err;
+      EXPECT_LT(r.err.find(kListHint), r.err.find(kResultsHint));
+      EXPECT_EQ(listing(dir), before);
     }
-    EXPECT_EQ(count(r.err, kListHint), 1u) << r.err;
-    EXPECT_EQ(count(r.err, kFolderHint + "~/.local/share/tavix ...\n"), 1u) << r.err;
-    EXPECT_NE(r.err.find("/share/tavix, or work in the window's folder:\n"), std::string::npos)
-        << r.err;
-    EXPECT_EQ(count(r.err, kResultsHint), 1u) << r.err;
-    EXPECT_LT(r.err.find(kListHint), r.err.find(kResultsHint));
-    EXPECT_EQ(listing(dir), before);
   }
   // With the lists at hand only the results file is missing: no list hint.
   copyinputs(dir);
   const CliResult r = runcli({"profile", "text1.txt"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "No save file selected, cannot run\n" + kResultsHint);
+  EXPECT_EQ(r.err, "No save file selected, cannot run\nERROR Save File not set, cannot run\n" +
+                       kResultsHint);
   // --batch names its results files itself.
   EXPECT_EQ(runcli({"profile", "-q", "--batch", "text1.txt"}).err, "");
   if (oldhome) ::setenv("HOME", savedhome.c_str(), 1);
 }
 
-// --quiet hides the log but not its errors; a run that left out an input
-// exits with 4, with its results written.
+// Standard error has the log's ERROR lines, with --quiet or without; a run
+// that left out an input exits with 4, with its results written.
 TEST(ProfileCli, ASkippedInputIsReportedAndExitsWithFour) {
   const struct {
     std::vector<std::string> args;
@@ -338,7 +380,7 @@ TEST(ProfileCli, ASkippedInputIsReportedAndExitsWithFour) {
       {{"-q", "-o", "out", "text1.txt"}, 0, "", "out_tavix.txt"},
       {{"-q", "-o", "out", "text1.txt", "gone.txt"}, 4, "ERROR gone.txt not found\n",
        "out_tavix.txt"},
-      {{"-o", "out", "text1.txt", "gone.txt"}, 4, "", "out_tavix.txt"},
+      {{"-o", "out", "text1.txt", "gone.txt"}, 4, "ERROR gone.txt not found\n", "out_tavix.txt"},
       {{"-q", "-o", "out", "gone.txt", "text1.txt", "gone2.txt"}, 4,
        "ERROR gone.txt not found\nERROR gone2.txt not found\n", "out_tavix.txt"},
       {{"-q", "--batch", "text1.txt", "gone.txt"}, 4, "ERROR gone.txt not found\n",

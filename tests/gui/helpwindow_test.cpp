@@ -43,14 +43,16 @@ TEST(HelpWindow, FindsTheHelpFileInTheCurrentFolderBesideTheProgramThenInstalled
 }
 
 // With no tavix.hlp of its own anywhere, the window's help is the user guide
-// installed with the documentation; another help file is never that.
+// installed in the data folder; another help file is never that. Nothing is
+// read from share/doc, which minimal systems leave out.
 TEST(HelpWindow, TheProgramsHelpIsTheInstalledUserGuide) {
   TempDir dir;
   const std::string programdir = dir.path() + "prefix/bin";
   const std::string guide =
       QDir::cleanPath(QDir(QString::fromStdString(programdir)).filePath(TAVIX_GUIDE_RELPATH))
           .toStdString();
-  EXPECT_EQ(guide, dir.path() + "prefix/share/doc/tavix/user-guide.html");
+  EXPECT_EQ(guide, dir.path() + "prefix/share/tavix/help/user-guide.html");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "prefix/share/doc"));
   std::filesystem::create_directories(programdir);
   std::filesystem::create_directories(std::filesystem::path(guide).parent_path());
   const QString bin = QString::fromStdString(programdir);
@@ -62,6 +64,19 @@ TEST(HelpWindow, TheProgramsHelpIsTheInstalledUserGuide) {
   // A tavix.hlp of the work folder still comes first.
   dir.write("tavix.hlp", "<h1>Ours</h1>");
   EXPECT_EQ(THelpWindow::findhelpfile("tavix.hlp", bin).toStdString(), dir.path() + "tavix.hlp");
+}
+
+// Without the guide, the window says which file it looked for and where it
+// comes from, not the name of the old help format.
+TEST(HelpWindow, AMissingGuideIsNamed) {
+  TempDir dir;
+  THelpWindow viewer;
+  viewer.showtopic("tavix.hlp", "TApplication_HelpJump");
+  if (!THelpWindow::findhelpfile("tavix.hlp").isEmpty()) GTEST_SKIP() << "a guide is installed";
+  const QString text = viewer.shownplaintext();
+  EXPECT_TRUE(text.contains("share/tavix/help/user-guide.html")) << text.toStdString();
+  EXPECT_TRUE(text.contains("tavix-data")) << text.toStdString();
+  EXPECT_FALSE(text.contains("tavix.hlp")) << text.toStdString();
 }
 
 // Help opens the project's help file at the start of the user guide.

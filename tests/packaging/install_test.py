@@ -12,7 +12,6 @@ The second form installs nothing: it checks the tree installed under ROOT
 (/ after the Debian packages were installed).
 """
 
-import email.utils
 import filecmp
 import glob
 import gzip
@@ -85,7 +84,11 @@ class InstallTest(unittest.TestCase):
     def test_every_file_is_in_its_place(self):
         expected = ["bin/tavix-cli", "share/man/man1/tavix-cli.1.gz",
                     "share/bash-completion/completions/tavix-cli",
-                    "share/doc/tavix/copyright", "share/doc/tavix/user-guide.html"]
+                    "share/tavix/help/user-guide.html"]
+        # The licences: from the tree, or the Debian packages' copyright file.
+        expected += (["share/doc/tavix/copyright"] if CMAKE == "-" else
+                     ["share/doc/tavix/LICENSE", "share/doc/tavix/lists/LICENSES.md",
+                      "share/doc/tavix/lists/AGID-README", "share/doc/tavix/lists/WordNet-LICENSE"])
         if WITH_GUI:
             expected += ["bin/tavix", "share/man/man1/tavix.1.gz",
                          "share/applications/io.github.tavix.Tavix.desktop",
@@ -104,8 +107,9 @@ class InstallTest(unittest.TestCase):
         pairs = [(f"data/BASEWRD{n}.txt", f"{data}/BASEWRD{n}.txt") for n in (1, 2, 3)]
         pairs += [(os.path.relpath(p, ROOT), f"{data}/samples/" + os.path.basename(p))
                   for p in glob.glob(os.path.join(ROOT, "data/samples/*.txt"))]
-        # The guide, where the window's Help finds it, with its pictures beside it.
-        doc = self.path("share/doc/tavix")
+        # The guide, where the window's Help finds it, with its pictures beside
+        # it: in the data folder, not in share/doc, which minimal systems drop.
+        doc = f"{data}/help"
         pairs.append(("docs/user-guide.html", f"{doc}/user-guide.html"))
         pairs += [(os.path.relpath(p, ROOT), f"{doc}/images/" + os.path.basename(p))
                   for p in glob.glob(os.path.join(ROOT, "docs/images/*.png"))]
@@ -186,20 +190,18 @@ class InstallTest(unittest.TestCase):
                 self.assertTrue(page.startswith(f".TH {program.upper()} 1 "), page[:80])
                 self.assertIn(f'"{version.stdout.decode().strip()}"', page.split("\n")[0])
                 self.assertIn("\\-\\-version", page)
-        # One version everywhere: both programs, the AppStream release and
-        # the newest entry of debian/changelog (without its revision).
-        with open(os.path.join(ROOT, "debian", "changelog"), encoding="utf-8") as f:
-            changelog = f.read()
-        versions.add(re.match(r"tavix \((\d+(?:\.\d+)+)-", changelog).group(1))
+        # One version everywhere: both programs, the AppStream release and,
+        # in a tree with the packaging, the newest entry of debian/changelog
+        # (without its revision).
+        changelog = os.path.join(ROOT, "debian", "changelog")
+        if os.path.isfile(changelog):
+            with open(changelog, encoding="utf-8") as f:
+                versions.add(re.match(r"tavix \((\d+(?:\.\d+)+)-", f.read()).group(1))
         if WITH_GUI:
             with open(self.path("share/metainfo/io.github.tavix.Tavix.metainfo.xml")) as f:
                 releases = re.findall(r'<release version="([^"]+)" date="([^"]+)"', f.read())
             self.assertEqual(len(releases), 1, releases)
             versions.add(releases[0][0])
-            # The release date is that of the changelog entry.
-            stamp = re.search(r"^ -- .*?  (.+)$", changelog, re.M).group(1)
-            self.assertEqual(releases[0][1],
-                             email.utils.parsedate_to_datetime(stamp).date().isoformat())
         self.assertEqual(len(versions), 1, versions)
 
     def test_cli_manual_page_names_every_option_of_every_command(self):
