@@ -19,7 +19,9 @@ cmake --build build -j"$jobs"
 
 configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVIX_SANITIZE=ON -DTAVIX_GUI=OFF
 cmake --build build-asan -j"$jobs"
+# tests/lsan.supp: the leaks of system libraries that are no failure.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   LSAN_OPTIONS=suppressions=$PWD/../tests/lsan.supp \
    ctest --output-on-failure -j"$jobs" -E '_test$')
 
 CC=clang-14 CXX=clang++-14 tests/fuzz/run.sh 30

@@ -29,6 +29,7 @@ EXTRA_WORDS = 250_000     # made-up words beside the corpus: the store spills to
 LIST_WORDS = 300_000      # words of the alphabetical list, once each
 REPEAT = 4                # copies of each book in the repeated corpus
 BIG_LIST = 1_000_000      # words of the base list the list rewrites are measured on
+MILLION_WORDS = 1_000_000  # made-up words beside the corpus for the memory of the summary
 
 
 class Case:
@@ -74,6 +75,8 @@ def make_inputs(texts, work):
     gen(["text", str(EXTRA_WORDS), extra])
     wordlist = os.path.join(work, "wordlist.txt")
     gen(["sorted", str(LIST_WORDS), wordlist])
+    million = os.path.join(work, "million-words.txt")
+    gen(["text", str(MILLION_WORDS), million])
     biglist = os.path.join(work, "biglist.txt")
     gen(["list", str(BIG_LIST), biglist])
     # Each book REPEAT times over in one file, so that one profile takes all the words.
@@ -89,7 +92,7 @@ def make_inputs(texts, work):
     # After the corpus, the new words fill the memory nodes and spill; before it, they push
     # the books' words into the overflow file, where every later occurrence is looked up.
     return {"corpus": texts, "spill": texts + [extra], "spill-first": [extra] + texts,
-            "repeated": repeated,
+            "repeated": repeated, "million": texts + [million],
             "wordlist": [wordlist], "biglist": [biglist], "onebook": texts[:1]}
 
 
@@ -119,6 +122,11 @@ def make_cases(cli, inputs):
              tavix(cli, inputs["spill"]), role="spill"),
         Case(f"`tavix-cli profile`, {EXTRA_WORDS:,} new words, then the corpus", "spill-first",
              tavix(cli, inputs["spill-first"]), role="spill-first"),
+        Case(f"`tavix-cli profile` and its summary (no `-q`), the corpus then "
+             f"{MILLION_WORDS:,} new words", "million",
+             [a for a in tavix(cli, inputs["million"]) if a != "-q"], role="summary-million"),
+        Case(f"`tavix-cli profile -q`, the corpus then {MILLION_WORDS:,} new words", "million",
+             tavix(cli, inputs["million"]), role="quiet-million"),
         Case(f"`tavix-cli profile`, every book {REPEAT} times", "repeated",
              tavix(cli, inputs["repeated"]), role="repeated"),
         Case(f"`tavix-cli profile --sort alpha`, list of {LIST_WORDS:,} words A-Z",
@@ -255,6 +263,9 @@ def targets(cases, tokens):
         f"- the most peak memory of a `tavix-cli` run: "
         f"{max(c.peak_kb for c in cases if c.cmd[0].endswith('tavix-cli')) / 1024:.1f} MB"
         " (at most 80)",
+        f"- peak memory of the corpus then {MILLION_WORDS:,} new words, with the terminal "
+        f"summary / with `-q`: {role(cases, 'summary-million').peak_kb / 1024:.1f} / "
+        f"{role(cases, 'quiet-million').peak_kb / 1024:.1f} MB (each at most 80)",
         f"- the most peak memory of a rewrite of a list of {BIG_LIST:,} words (update, "
         f"Move/Copy, Make Head Word List): {max(c.peak_kb for c in rewrites) / 1024:.1f} MB"
         " (at most 80)",

@@ -379,6 +379,10 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (status == kDone) {
       rs.collectresults = !opts.quiet || !opts.figures.exportnames.empty();
+      // The summary alone shows the profile rows and their coverage: it
+      // needs the words only for the known words or to merge a batch.
+      rs.collectwords = !opts.figures.exportnames.empty() || !opts.figures.knownname.empty() ||
+                        opts.batch;
       Process_filesClick(rs);
       if (rs.cannotrun) status = kFailed;
       else if (screen.skippedinputs() > 0) status = kSkippedInput;

@@ -6,6 +6,7 @@
 #include "base/backups.h"
 #include "base/filecommit.h"
 #include "base/filenames.h"
+#include "base/paths.h"
 #include "cliscreen.h"
 #include "commands.h"
 #include "options.h"
@@ -72,6 +73,16 @@ int restorecommand(const std::vector<std::string>& args, std::ostream& out, std:
   RunState rs(screen);
   int status = 0;
   try {
+    // Like every command, a restore first finishes the work of one cut short
+    // in its folder, whether or not it goes on to touch a list there. What
+    // it completed goes to standard error only: standard output is the
+    // listing, which scripts read.
+    CliScreen settling(out, err);
+    settling.quiet = true;
+    settling.wait = wait;
+    ProgressLog settlinglog(settling);
+    settlefolder(settlinglog, currentdirectory());
+    settling.finish();
     const std::vector<Backup> backups = listbackups();
     if (names.empty()) {
       printbackups(out, backups);

@@ -390,6 +390,13 @@ std::vector<Backup> listbackups() {
   return backups;
 }
 
+void settlefolder(ProgressLog& log, const std::string& folder) {
+  FolderLock lock;
+  lock.take(folder, log.screen);
+  finishinterrupted(log, folder);
+  removestalescratch(log, folder);
+}
+
 void restorebackup(ProgressLog& log, const Backup& backup) {
   FolderLock lock;
   lock.take(backup.workfolder, log.screen);

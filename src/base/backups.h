@@ -123,6 +123,13 @@ struct Backup {
 // have") per file. Throws FileError; nothing changes then.
 void restorebackup(ProgressLog& log, const Backup& backup);
 
+// What every command does first in the folder it works in (ending with "/"),
+// for one that touches no list there (a listing of the backups): takes its
+// lock (through log.screen for a busy folder), finishes the work of a
+// command there that was cut short (finishinterrupted), removes the scratch
+// files a killed run left (removestalescratch) and lets go. Throws FileError.
+void settlefolder(ProgressLog& log, const std::string& folder);
+
 }  // namespace tavix
 
 #endif  // TAVIX_BASE_BACKUPS_H_

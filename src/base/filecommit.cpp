@@ -488,11 +488,7 @@ bool finishinterrupted(ProgressLog& log, const std::string& folder) {
 void removestalescratch(ProgressLog& log, const std::string& folder) {
   for (const char* scratch : {kTreeName, kScratchName}) {
     const std::string name = folder + scratch;
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & 07777) != 0600) {
-      continue;
-    }
+    if (!leftscratch(name)) continue;
     removefile(name);
     logline(log, "", "Removed " + name + ", a scratch file left by a command cut short", 0);
   }

@@ -49,10 +49,26 @@ std::string saveresultsname(std::string_view chosen) {
 
 std::string markedname(std::string_view input) { return replaceextension(input, ".mrk"); }
 
-std::string uniquetemptemplate(std::string_view file) { return std::string(file) + ".XXXXXX"; }
+std::string tempbeside(std::string_view file, std::string_view suffix) {
+  const std::string_view folder = folderpart(file);
+  std::string_view name = filenamepart(file);
+  if (name.size() + suffix.size() > kNameMax) {
+    // Cut as much as the suffix takes, so that the temporary is no longer
+    // than the name; back to the start of a UTF-8 character.
+    std::size_t keep = name.size() > suffix.size() ? name.size() - suffix.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name = name.substr(0, keep);
+  }
+  std::string temp(folder);
+  temp.append(name);
+  temp.append(suffix);
+  return temp;
+}
+
+std::string uniquetemptemplate(std::string_view file) { return tempbeside(file, ".XXXXXX"); }
 
 std::string exporttempname(std::string_view file, int n) {
-  return std::string(file) + ".tmp" + std::to_string(n);
+  return tempbeside(file, ".tmp" + std::to_string(n));
 }
 
 std::string backupsfolder(std::string_view statehome) {

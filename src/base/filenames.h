@@ -5,6 +5,7 @@
 #ifndef TAVIX_BASE_FILENAMES_H_
 #define TAVIX_BASE_FILENAMES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,10 +66,19 @@ inline constexpr char kResultsMark[] = "_tavix.";
 
 // --- Beside a file being rewritten ---
 
-// The template of a fresh temporary beside file: file + ".XXXXXX", the
-// X's to be replaced by a name no file has.
+// The longest name of a folder entry (bytes), on every file system Linux
+// writes to.
+inline constexpr std::size_t kNameMax = 255;
+// The name of a temporary beside file: file + suffix in the same folder.
+// When that name would be longer than kNameMax, the file-name part is cut by
+// the length of suffix (back to the start of a UTF-8 character) instead, so
+// that the temporary is no longer than the name it stands for.
+[[nodiscard]] std::string tempbeside(std::string_view file, std::string_view suffix);
+// The template of a fresh temporary beside file: tempbeside(file,
+// ".XXXXXX"), the X's to be replaced by a name no file has.
 [[nodiscard]] std::string uniquetemptemplate(std::string_view file);
-// The n-th try at a temporary beside an export file: file + ".tmp" + n.
+// The n-th try at a temporary beside an export file: tempbeside(file,
+// ".tmp" + n).
 [[nodiscard]] std::string exporttempname(std::string_view file, int n);
 
 // --- In the user's state folder ---

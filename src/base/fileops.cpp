@@ -82,6 +82,12 @@ int createnew(const std::string& name) {
   return openfile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "create");
 }
 
+bool leftscratch(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 07777) == 0600;
+}
+
 int createscratch(const std::string& name) {
   struct stat st {};
   if (::lstat(name.c_str(), &st) == 0) {
@@ -89,6 +95,11 @@ int createscratch(const std::string& name) {
       throw FileError("create", name,
                       "something that is not a regular file (a link, a FIFO, a device or a "
                       "folder) is in the way; remove it");
+    }
+    if (!leftscratch(name)) {
+      throw FileError("create", name,
+                      "a file that Tavix did not make has the name of its scratch file; it is "
+                      "left as it is: move or rename it");
     }
     removefile(name);
   }

@@ -35,11 +35,16 @@ namespace tavix {
 [[nodiscard]] int createnew(const std::string& name);
 
 // Creates a scratch file of a run for reading and writing (mode 0600), new
-// and empty. A regular file left at name (by a run that was killed) is
-// removed first. Anything else at name (a symbolic link, a FIFO, a device, a
-// folder) is not the program's: the creation fails without following,
-// opening or removing it.
+// and empty. A scratch file a killed run left at name (see leftscratch) is
+// removed first. Anything else at name (a file of the user's, a symbolic
+// link, a FIFO, a device, a folder) is not the program's: the creation fails
+// with a FileError naming it, without following, opening or removing it.
 [[nodiscard]] int createscratch(const std::string& name);
+
+// Whether name is a file as a run makes its scratch files: a regular file
+// (not a link) of this user with mode 0600 and nothing more. Only such a
+// file is taken for one a killed run left; any other stays.
+[[nodiscard]] bool leftscratch(const std::string& name);
 
 // Opens name for writing from its start, emptied, or creates it (mode 0666
 // less the umask): an output file that may exist, such as a results file. A

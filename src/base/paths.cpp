@@ -1,6 +1,8 @@
 #include "base/paths.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +38,28 @@ std::vector<std::string> entries(const std::string& dir) {
   return names;
 }
 
+// folder (empty or ending with "/") with ".", ".." and links resolved, as
+// written when it cannot be (it does not exist).
+std::string realfolder(std::string_view folder) {
+  const std::string name = folder.empty() ? std::string(".") : std::string(folder);
+  char buf[PATH_MAX];
+  if (::realpath(name.c_str(), buf) == nullptr) return std::string(folder);
+  std::string real = buf;
+  if (real.back() != '/') real.push_back('/');
+  return real;
+}
+
 }  // namespace
+
+std::string joinname(const std::string& dir, const std::string& name) {
+  if (!name.empty() && name.front() == '/') return name;
+  return dir + name;
+}
+
+bool sameentryignoringcase(std::string_view a, std::string_view b) {
+  if (!sameignoringcase(filenamepart(a), filenamepart(b))) return false;
+  return folderpart(a) == folderpart(b) || realfolder(folderpart(a)) == realfolder(folderpart(b));
+}
 
 std::string currentdirectory() {
   std::vector<char> buf(4096);

@@ -25,6 +25,16 @@ namespace tavix {
 // to ASCII case, is stem + "." + anything; empty when there is none.
 [[nodiscard]] std::string findwithanyextension(const std::string& dir, const std::string& stem);
 
+// name in dir: name itself when it is absolute (starts with "/"), else
+// dir + name. dir is empty or ends with "/".
+[[nodiscard]] std::string joinname(const std::string& dir, const std::string& name);
+
+// Whether a and b name the same entry of one folder, the ASCII letter case of
+// the file-name part aside, whether or not the entries exist: their folders
+// are compared after resolving ".", ".." and links (as written when a folder
+// does not exist), so "./x", "../D/x" and "D/X" are one entry of folder D.
+[[nodiscard]] bool sameentryignoringcase(std::string_view a, std::string_view b);
+
 // The part of path after its last "/".
 [[nodiscard]] std::string_view filenamepart(std::string_view path);
 // The part of path up to and with its last "/"; empty when it has none.

@@ -27,6 +27,17 @@ void logclaimed(ProgressLog& log, std::string_view what, std::string_view word, 
 // largest value, as the count of a word does, never wrapping to a negative.
 int32_t capped(int64_t sum) { return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum); }
 
+// The occurrences of the word of node, exact beyond its 32-bit count: a
+// count that stopped at 2147483647 is the sum of the node's counts per file
+// (every occurrence is in one of them), which stop there only for a single
+// file with more.
+int64_t wordtokens(const TWordNode& node) {
+  if (node.freq < INT32_MAX) return node.freq;
+  int64_t sum = 0;
+  for (int k = 1; k <= kFileSlots; ++k) sum += node.slot(k);
+  return sum > node.freq ? sum : node.freq;
+}
+
 }  // namespace
 
 std::string baselistname(const std::string& progdir, int32_t n) {
@@ -76,7 +87,7 @@ void loadbaselist(ProgressLog& log, NodeStore& store, RunCounters& counters,
       writenode(store, node.nodenum, node);
       --counters.othertypes;
       ++counters.listtypes[ci];
-      counters.listtokens[ci] += node.freq;
+      counters.listtokens[ci] += wordtokens(node);
       fam = node;
       fam.famfreq = node.freq;
     } else {
@@ -102,7 +113,7 @@ void loadbaselist(ProgressLog& log, NodeStore& store, RunCounters& counters,
       ++counters.listtypes[ci];
       --counters.othertypes;
       fam.famfreq = capped(int64_t{fam.famfreq} + node.freq);
-      counters.listtokens[ci] += node.freq;
+      counters.listtokens[ci] += wordtokens(node);
       for (int k = 1; k <= kFileSlots; ++k) {
         fam.slot(k) = capped(int64_t{fam.slot(k)} + node.slot(k));
       }

@@ -35,7 +35,9 @@ namespace tavix {
 // its whole family out. Every family with occurrences gets a family node
 // (code 100 x the list code) in the family trees. Changes depth (set to 0
 // first), othertypes and the list counters listheadwords, listmembers,
-// listtypes, listtokens, listfamilies of the code used. Lists numbered
+// listtypes, listtokens, listfamilies of the code used (listtokens exact,
+// 64-bit, also for a word whose own 32-bit count stopped at 2147483647: see
+// wordtokens in the .cpp). Lists numbered
 // outside 1..64 are ignored (no list code exists for them).
 void loadbaselist(ProgressLog& log, NodeStore& store, RunCounters& counters,
                   const CharTable& chartable, const StopList* stoplist, int32_t n,

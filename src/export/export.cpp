@@ -125,9 +125,13 @@ std::string listlabel(int32_t list) {
 
 Cell reachcell(int32_t list) { return list > 0 ? Cell(int64_t{list}) : Cell(Empty{}); }
 
+// value with two decimals; with three when it has a thousandth (a threshold
+// such as 99.995), so that it is never shown as another number.
 std::string fixed2(double value) {
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+  const double hundredths = value * 100.0;
+  const int decimals = std::abs(hundredths - std::round(hundredths)) > 1e-6 ? 3 : 2;
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   return std::string(buf, res.ptr);
 }
 
@@ -181,7 +185,7 @@ Table coveragetable(const ProfileTables& t) {
   for (const ThresholdReach& r : c.reach) {
     std::vector<Cell> row = blank();
     row[0] = thresholdtext(r.percent) + "%";
-    row[7] = two(r.percent);
+    row[7] = thresholdvalue(r.percent);
     row[8] = reachcell(r.list);
     if (c.hasknown) row[9] = reachcell(r.knownlist);
     table.rows.push_back(std::move(row));

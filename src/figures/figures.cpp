@@ -603,6 +603,8 @@ bool parsethresholds(std::string_view text, std::vector<double>& thresholds) {
     const auto res = std::from_chars(item.data(), item.data() + item.size(), value);
     if (res.ec != std::errc() || res.ptr != item.data() + item.size()) return false;
     if (!(value > 0.0 && value <= 100.0) || thousandths(value) == 0) return false;
+    // A finer threshold would be applied as another one, under its label.
+    if (std::abs(value * 1000.0 - static_cast<double>(thousandths(value))) > 1e-6) return false;
     parsed.push_back(value);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
@@ -616,6 +618,10 @@ std::string thresholdtext(double percent) {
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s;
+}
+
+double thresholdvalue(double percent) {
+  return static_cast<double>(thousandths(percent)) / 1000.0;
 }
 
 std::string coverageline(const Coverage& coverage) {

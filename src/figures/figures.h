@@ -199,12 +199,16 @@ void findcontexts(std::vector<BeyondWord>& words, const TextSource& source);
                                                       TextEncoding encoding);
 
 // Thresholds from text such as "90,95,98" or "97.5": numbers above 0 and at
-// most 100, comma-separated. Returns false (thresholds unchanged) when text
+// most 100, comma-separated, with no more than three decimals that are not 0
+// (the precision thresholds are applied at). Returns false (thresholds unchanged) when text
 // is not such a list.
 [[nodiscard]] bool parsethresholds(std::string_view text, std::vector<double>& thresholds);
 
-// A threshold as people write it: "95", "97.5".
+// A threshold as people write it: "95", "97.5", "99.995".
 [[nodiscard]] std::string thresholdtext(double percent);
+// A threshold as a number, to the thousandth of a per cent at which it is
+// applied (99.995 stays 99.995, never 100).
+[[nodiscard]] double thresholdvalue(double percent);
 
 // The coverage line of the terminal: "95%: list 3, 98%: not reached", and
 // with known words a second part "; with known words 95%: list 2, ...".

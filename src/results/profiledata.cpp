@@ -17,8 +17,8 @@ bool wordorder(const ProfileEntry& a, const ProfileEntry& b) {
 
 }  // namespace
 
-ProfileData collectprofile(const NodeStore& store, const RunCounters& counters,
-                           const RunSettings& settings, int32_t filecount) {
+ProfileData collectprofilerows(const RunCounters& counters, const RunSettings& settings,
+                               int32_t filecount) {
   ProfileData data;
   const int32_t lists = std::clamp(settings.numlists, 0, static_cast<int32_t>(kMaxLists));
   for (int32_t n = 1; n <= lists; ++n) {
@@ -27,9 +27,15 @@ ProfileData collectprofile(const NodeStore& store, const RunCounters& counters,
   }
   data.others = ProfileRow{counters.othertokens, counters.othertypes, 0};
   data.total = ProfileRow{counters.totaltokens, counters.totaltypes, counters.totalfamilies};
+  data.columns =
+      settings.BatchFiles ? 1 : std::clamp(filecount, 0, static_cast<int32_t>(kFileSlots));
+  return data;
+}
 
+ProfileData collectprofile(const NodeStore& store, const RunCounters& counters,
+                           const RunSettings& settings, int32_t filecount) {
+  ProfileData data = collectprofilerows(counters, settings, filecount);
   const bool batch = settings.BatchFiles;
-  data.columns = batch ? 1 : std::clamp(filecount, 0, static_cast<int32_t>(kFileSlots));
   TWordNode node;
   for (int32_t n = 1; n <= store.nodecount; ++n) {
     peeknode(store, n, node);

@@ -43,6 +43,12 @@ struct ProfileData {
   std::vector<ProfileEntry> families;  // every family with famfreq > 0, in word order
 };
 
+// The profile rows and the count columns of a run whose report is written,
+// as collectprofile gives them, without a word: all a summary of the profile
+// table needs, in a few bytes whatever the number of words.
+[[nodiscard]] ProfileData collectprofilerows(const RunCounters& counters,
+                                             const RunSettings& settings, int32_t filecount);
+
 // Collects the results of a run whose report is written: the profile rows
 // from counters as the report left them (the figures of its profile table),
 // and every word node (list code 1..66, freq > 0) and family node (code

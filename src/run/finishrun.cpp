@@ -38,7 +38,9 @@ RunReport makereport(const RunState& rs) {
   }
   report.settings = rs.settings;
   report.chartable = rs.chartable;
-  report.profile = collectprofile(rs.store, rs.counters, rs.settings, rs.filecount);
+  report.profile = rs.collectwords
+                       ? collectprofile(rs.store, rs.counters, rs.settings, rs.filecount)
+                       : collectprofilerows(rs.counters, rs.settings, rs.filecount);
   for (int32_t n = 1; n <= rs.settings.numlists && n <= kMaxLists; ++n) {
     const auto code = static_cast<std::size_t>(n);
     report.listentries.push_back(rs.counters.listheadwords[code] + rs.counters.listmembers[code]);

@@ -38,11 +38,11 @@ void settleresultsafterfailure(RunState& rs) noexcept {
 }
 
 // A run that stops at its file list, before initrun makes the scratch files,
-// still clears those a killed run left, as making them would: regular files
-// only.
+// still clears those a killed run left, as making them would: only files as
+// a run makes them (leftscratch); one of the user's stays.
 void removeleftoverscratch() {
   for (const char* name : {kScratchName, kTreeName}) {
-    if (filekind(name) == FileKind::kRegular) removefile(name);
+    if (leftscratch(name)) removefile(name);
   }
 }
 

@@ -57,6 +57,11 @@ struct RunState {
   // every report of a run then adds its RunReport to reports, which each
   // Process Files click empties first. tavix-cli leaves it off.
   bool collectresults = false;
+  // With collectresults: each RunReport holds every word and family too
+  // (the window's tables, the exports, coverage with known words); off,
+  // only the profile rows (collectprofilerows), whose memory does not grow
+  // with the words, for a summary of the profile table. Start: on.
+  bool collectwords = true;
   std::vector<RunReport> reports;
 
   // The versions of the lists before the click's first update, kept when

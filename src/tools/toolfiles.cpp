@@ -1,7 +1,5 @@
 #include "tools/toolfiles.h"
 
-#include <cctype>
-
 #include "base/filecommit.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
@@ -11,30 +9,21 @@ namespace tavix {
 
 namespace {
 
-// Whether a and b name the same entry of one folder, the letter case of the
-// file-name part aside (whether or not it exists).
-bool sameentry(const std::string& a, const std::string& b) {
-  if (folderpart(a) != folderpart(b)) return false;
-  const std::string_view x = filenamepart(a);
-  const std::string_view y = filenamepart(b);
-  if (x.size() != y.size()) return false;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(x[i])) !=
-        std::tolower(static_cast<unsigned char>(y[i]))) {
-      return false;
-    }
-  }
-  return true;
+// The name of list text in progdir as written (an absolute one as it is) and
+// as found on disk, its file-name part looked up without regard to case in
+// the folder it names.
+void formtoolname(const std::string& progdir, const std::string& text, std::string& name,
+                  std::string& file) {
+  name = joinname(progdir, textfilename(text));
+  file = resolvename(std::string(folderpart(name)), std::string(filenamepart(name)));
 }
 
 }  // namespace
 
 bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::string& from,
                     const std::string& to, ToolFiles& files, const std::string& stoplist) {
-  files.sourcename = progdir + textfilename(from);
-  files.sourcefile = resolvename(progdir, textfilename(from));
-  files.targetname = progdir + textfilename(to);
-  files.targetfile = resolvename(progdir, textfilename(to));
+  formtoolname(progdir, from, files.sourcename, files.sourcefile);
+  formtoolname(progdir, to, files.targetname, files.targetfile);
   if (!fileexists(files.sourcefile)) {
     logline(log, "ERROR", files.sourcename + "doesn't exist!", 1);
     return false;
@@ -48,7 +37,7 @@ bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::str
   const std::string own[] = {resolvename(progdir, kCharTableName), progdir + kLockName,
                              progdir + kJournalName, progdir + kTreeName, progdir + kScratchName};
   for (const std::string& file : own) {
-    if (sameentry(files.targetfile, file) || samefile(files.targetfile, file)) {
+    if (sameentryignoringcase(files.targetfile, file) || samefile(files.targetfile, file)) {
       logline(log, "ERROR",
               "The target is a file of Tavix's own, not a list: " + files.targetname, 1);
       return false;
@@ -57,7 +46,7 @@ bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::str
   // The window reads its stop list once, when Use Stop List is ticked: a
   // list written into it would change what the next run leaves out, unseen.
   if (!stoplist.empty() &&
-      (sameentry(files.targetfile, stoplist) || samefile(files.targetfile, stoplist))) {
+      (sameentryignoringcase(files.targetfile, stoplist) || samefile(files.targetfile, stoplist))) {
     logline(log, "ERROR", "The target is the stop list in use, not a list: " + files.targetname,
             1);
     return false;

@@ -21,7 +21,8 @@ struct ToolFiles {
   std::string targetfile;
 };
 
-// Forms the names of from and to in progdir. Returns false after logging
+// Forms the names of from and to in progdir (an absolute one stays as it is;
+// the file-name part is looked up without regard to case in its folder). Returns false after logging
 // under "ERROR" with one empty line when the source does not exist (name +
 // "doesn't exist!"), when the target is the source itself ("Source and
 // target are the same file: " + target name), when it is a file the program
@@ -29,7 +30,7 @@ struct ToolFiles {
 // scratch files: "The target is a file of Tavix's own, not a list: " +
 // target name), or when it is stoplist, the stop list in use (empty: none;
 // "The target is the stop list in use, not a list: " + target name), under
-// any name.
+// any name (any spelling of its folder, any letter case, a link).
 bool checktoolfiles(ProgressLog& log, const std::string& progdir, const std::string& from,
                     const std::string& to, ToolFiles& files, const std::string& stoplist = {});
 

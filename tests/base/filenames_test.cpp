@@ -1,4 +1,5 @@
 #include "base/filenames.h"
+#include "base/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,35 @@ TEST(MarkedName, ReplacesOrAppendsTheExtension) {
   EXPECT_EQ(markedname("/t/a.b.dos"), "/t/a.b.mrk");
   EXPECT_EQ(markedname("notes"), "notes.mrk");
   EXPECT_EQ(markedname("my.dir/notes"), "my.dir/notes.mrk");
+}
+
+// A temporary is named after its file; a name too long for the suffix is cut
+// so that the temporary fits in a folder entry.
+TEST(TempNames, NeverLongerThanAFolderEntryAllows) {
+  const std::string n248(248, 'a');
+  const std::string n255(255, 'b');
+  const std::string e = "\xc3\xa9";  // a two-byte UTF-8 character
+  const struct {
+    std::string file;
+    std::string temp;
+    std::string exporttemp;  // the third try
+  } cases[] = {
+      {"BASEWRD1.txt", "BASEWRD1.txt.XXXXXX", "BASEWRD1.txt.tmp3"},
+      {"/d/r_tavix.txt", "/d/r_tavix.txt.XXXXXX", "/d/r_tavix.txt.tmp3"},
+      {"/d/" + n248, "/d/" + n248 + ".XXXXXX", "/d/" + n248 + ".tmp3"},  // 255 bytes: fits
+      {"/d/" + n248 + "c", "/d/" + std::string(242, 'a') + ".XXXXXX",
+       "/d/" + n248 + "c.tmp3"},
+      {"/d/" + n255, "/d/" + std::string(248, 'b') + ".XXXXXX",
+       "/d/" + std::string(250, 'b') + ".tmp3"},
+      // cut before the character, not inside it
+      {"d/" + std::string(247, 'x') + e + "yyyyyy", "d/" + std::string(247, 'x') + ".XXXXXX",
+       "d/" + std::string(247, 'x') + e + "y.tmp3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(uniquetemptemplate(c.file), c.temp) << c.file.size();
+    EXPECT_EQ(exporttempname(c.file, 3), c.exporttemp) << c.file.size();
+    EXPECT_LE(std::string(filenamepart(uniquetemptemplate(c.file))).size(), kNameMax);
+  }
 }
 
 }  // namespace

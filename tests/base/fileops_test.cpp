@@ -93,24 +93,27 @@ TEST(FileOps, LinkNewNeverReplacesAndMakeFolderKeepsWhatIsThere) {
 // names: a file of a killed run is taken over, a results file emptied, and
 // nothing else is followed, waited on, emptied or removed.
 TEST(FileOps, ScratchAndOutputFilesRefuseWhatIsNotTheirs) {
-  enum Found { kNothing, kRegular, kLink, kFifo, kFolder };
+  // kLeft: a scratch file as a killed run leaves it (mode 0600); kRegular:
+  // a file of the user's (0644).
+  enum Found { kNothing, kRegular, kLink, kFifo, kFolder, kLeft };
   struct Case {
     Found found;
     bool scratch;  // createscratch, else openoutput
     bool opens;
   };
   const Case cases[] = {
-      {kNothing, true, true},  {kRegular, true, true},  {kLink, true, false},
-      {kFifo, true, false},    {kFolder, true, false},  {kNothing, false, true},
-      {kRegular, false, true}, {kLink, false, false},   {kFifo, false, false},
-      {kFolder, false, false},
+      {kNothing, true, true},  {kLeft, true, true},     {kRegular, true, false},
+      {kLink, true, false},    {kFifo, true, false},    {kFolder, true, false},
+      {kNothing, false, true}, {kRegular, false, true}, {kLink, false, false},
+      {kFifo, false, false},   {kFolder, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.found) + (c.scratch ? " scratch" : " output"));
     TempDir dir;
     dir.write("victim.txt", "not yours");
     const std::string name = dir.path() + "f.dvp";
-    if (c.found == kRegular) dir.write("f.dvp", "left over");
+    if (c.found == kRegular || c.found == kLeft) dir.write("f.dvp", "left over");
+    if (c.found == kLeft) ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
     if (c.found == kLink) {
       ASSERT_EQ(::symlink("victim.txt", name.c_str()), 0);
     }

@@ -74,6 +74,53 @@ TEST_F(LoaderTest, FirstListAndFirstFamilyKeepAWord) {
   EXPECT_EQ(family("DOG").list, 200);
 }
 
+// A word's own count stops at 2147483647; the tokens a list has go on
+// counting, from the word's counts per file, so that the profile table's
+// rows still add up to the tokens read.
+TEST_F(LoaderTest, ListTokensStayExactPastAWordsCountLimit) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> perfile;  // the word's count in files 1, 2, ...
+    bool stop;                     // the word is stop-listed
+    int64_t tokens;                // listtokens of its code afterwards
+  };
+  constexpr int32_t kMax = INT32_MAX;
+  const std::vector<Case> cases = {
+      {"below the limit", {5, 7}, false, 12},
+      {"exactly the limit", {kMax - 1, 1}, false, kMax},
+      {"past it: 64 files of 33.6 M", std::vector<int32_t>(64, 33554432), false, 2147483648},
+      {"past it in every file", {kMax, kMax, 3}, false, int64_t{2} * kMax + 3},
+      {"stop-listed, past it", {kMax, 10}, true, int64_t{kMax} + 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    closetree(store);
+    storereset(store);
+    counters = RunCounters{};
+    scan(1, {"THE", "A"});
+    // The node as the scan leaves it after so many occurrences.
+    TWordNode n{};
+    int32_t at = rootfor(store.wordroot, "THE");
+    for (;;) {
+      readnode(store, at, n, "test");
+      const int d = comparewords(n.wordview(), "THE");
+      if (d == 0) break;
+      at = d > 0 ? n.left : n.right;
+    }
+    int64_t sum = 0;
+    for (std::size_t f = 0; f < c.perfile.size(); ++f) {
+      n.slot(static_cast<int>(f + 1)) = c.perfile[f];
+      sum += c.perfile[f];
+    }
+    n.freq = sum > kMax ? kMax : static_cast<int32_t>(sum);
+    writenode(store, at, n);
+    stoplist.words = {"THE"};
+    stoplist.loaded = c.stop;
+    load(1, {"THE", "A"}, c.stop);
+    EXPECT_EQ(counters.listtokens[c.stop ? kStopCode : 1], c.tokens + (c.stop ? 0 : 1));
+  }
+}
+
 TEST_F(LoaderTest, StopListedHeadwordGivesItsFamilyTheStopCode) {
   stoplist.words = {"THE"};
   stoplist.loaded = true;

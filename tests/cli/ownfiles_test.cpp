@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/recordfile.h"
 #include "support/childprocess.h"
 #include "support/tempdir.h"
 
@@ -75,7 +76,13 @@ TEST(OwnFiles, TextsThatAreTheRunsOwnFilesAreRefusedAndKept) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     copyfixtures(dir);
+    // A text at a scratch name is there only for the cases that name it: a
+    // file of the user's at that name stops every run (AUsersFileAtAScratchNameStays).
     for (const char* text : {"story.txt", "story_tavix.txt", "tree.dvp", "temp$$$.dvp"}) {
+      if (std::string(text).find(".dvp") != std::string::npos &&
+          std::find(c.kept.begin(), c.kept.end(), text) == c.kept.end()) {
+        continue;
+      }
       dir.write(text, std::string("The words of ") + text + ".\r\n");
     }
     const ChildResult r = cli(c.args);
@@ -113,21 +120,71 @@ TEST(OwnFiles, TheNextCommandOfAnyKindRemovesStaleScratchFiles) {
   }
 }
 
+// A file at a scratch name that a run would not have made (other
+// permissions than 0600) is the user's: no command deletes or empties it. A
+// run that needs the name stops with a message naming the file.
+TEST(OwnFiles, AUsersFileAtAScratchNameStays) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;
+    mode_t mode;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"profile"}, "tree.dvp", 0644, 1},  // no files
+      {{"profile"}, "temp$$$.dvp", 0600 | 0040, 1},
+      {{"move-copy", "--from", "basewrd3", "--to", "basewrd4"}, "temp$$$.dvp", 0644, 0},
+      {{"headwords", "--to", "heads"}, "tree.dvp", 0400, 0},
+      {{"profile", "-y", "-o", "r", "text1.txt"}, "tree.dvp", 0644, 1},
+      {{"profile", "-y", "-o", "r", "text1.txt"}, "temp$$$.dvp", 0644, 1},
+      {{"profile", "-y", "-o", "r", "text1.txt"}, "temp$$$.dvp", 0700, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back() + " " + c.file);
+    TempDir dir;
+    copyfixtures(dir);
+    dir.write(c.file, "the user's own");
+    ASSERT_EQ(::chmod((dir.path() + c.file).c_str(), c.mode), 0);
+    const ChildResult r = cli(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_EQ(dir.read(c.file), "the user's own");
+    EXPECT_FALSE(has(r.out, "Removed")) << r.out;
+    if (c.status == 1 && c.args.size() > 1) {
+      EXPECT_TRUE(has(r.err, std::string(c.file) + ": a file that Tavix did not make")) << r.err;
+    }
+  }
+}
+
 TEST(OwnFiles, ToolTargetsThatAreNoListAreRefused) {
   struct Case {
     std::vector<std::string> args;
     const char* made;  // a file of that name must not appear
   };
+  // "DIR" stands for the work folder's name, "/DIR/" for its absolute path.
   const std::vector<Case> cases = {
       {{"move-copy", "--to", "tavix", "--copy"}, "tavix.txt"},
       {{"move-copy", "--to", "TAVIX", "--copy"}, "TAVIX.txt"},
       {{"headwords", "--to", "tavix"}, "tavix.txt"},
+      {{"move-copy", "--copy", "--to", "./tavix"}, "tavix.txt"},
+      {{"move-copy", "--copy", "--to", "./TAVIX"}, "TAVIX.txt"},
+      {{"move-copy", "--copy", "--to", "../DIR/tavix"}, "tavix.txt"},
+      {{"move-copy", "--copy", "--to", "/DIR/Tavix"}, "Tavix.txt"},
+      {{"move-copy", "--copy", "--to", "sub/../tree.dvp"}, nullptr},  // tree.dvp.txt: a list
+      {{"headwords", "--to", "./tavix"}, "tavix.txt"},
+      {{"headwords", "--to", "./Tavix"}, "Tavix.txt"},
+      {{"headwords", "--to", "sub/../tavix"}, "tavix.txt"},
       {{"move-copy", "--to", "tree", "--copy"}, nullptr},  // an ordinary name: allowed
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+  for (Case c : cases) {
     TempDir dir;
     copyfixtures(dir);
+    fs::create_directory(dir.path() + "sub");
+    const std::string folder = dir.path().substr(0, dir.path().size() - 1);
+    for (std::string& a : c.args) {
+      if (a.rfind("/DIR/", 0) == 0) a = folder + a.substr(4);
+      if (a.rfind("../DIR/", 0) == 0) a = "../" + fs::path(folder).filename().string() + a.substr(6);
+    }
+    SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() - 1] + " " + c.args[c.args.size() - 2]);
     const std::string list1 = dir.read("BASEWRD1.txt");
     const ChildResult r = cli(c.args);
     if (c.made == nullptr) {
@@ -150,6 +207,49 @@ TEST(OwnFiles, ToolTargetsThatAreNoListAreRefused) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::is_symlink(dir.path() + "basewrd4.txt"));
   EXPECT_TRUE(fs::is_regular_file(dir.path() + "lists/four.txt"));
+}
+
+// A --to or --from that is absolute names that file, not one below the work
+// folder.
+TEST(OwnFiles, AbsoluteToolNamesStayAbsolute) {
+  TempDir other;
+  TempDir dir;  // the current directory
+  copyfixtures(dir);
+  const ChildResult r = cli({"move-copy", "--copy", "--greater", "--limit", "0", "--to",
+                             other.path() + "four", "--from", dir.path() + "basewrd1"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::is_regular_file(other.path() + "four.txt"));
+  EXPECT_TRUE(has(r.out, other.path() + "four.txt")) << r.out;
+  EXPECT_FALSE(has(r.out, "//")) << r.out;
+}
+
+// A command cut short after its commit leaves a journal; the next command
+// of any kind in the folder completes the change before it does its own work.
+TEST(OwnFiles, EveryCommandFinishesAnInterruptedChange) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"restore"},
+      {"restore", "2020-01-01_00-00-00Z"},  // no such backup
+      {"profile"},
+      {"headwords", "--from", "basewrd2", "--to", "heads"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args.back());
+    TempDir dir;
+    copyfixtures(dir);
+    dir.write("BASEWRD1.txt.k2m9x0", "NEW\r\n");
+    dir.write("tavix.journal",
+              recordline({"tavix journal 1"}) +
+                  recordline({"stage", dir.path() + "BASEWRD1.txt.k2m9x0",
+                              dir.path() + "BASEWRD1.txt"}) +
+                  recordline({"commit"}));
+    const ChildResult r = cli(args);
+    EXPECT_EQ(dir.read("BASEWRD1.txt"), "NEW\r\n") << r.out << r.err;
+    EXPECT_FALSE(dir.exists("tavix.journal"));
+    EXPECT_FALSE(dir.exists("BASEWRD1.txt.k2m9x0"));
+    EXPECT_TRUE(has(r.err, "Completed the interrupted rewrite of " + dir.path() + "BASEWRD1.txt"))
+        << r.err;
+    if (args.front() == "restore") EXPECT_FALSE(has(r.out, "Completed")) << r.out;
+  }
 }
 
 TEST(OwnFiles, RestoreFailsWhenTheBackupsCannotBeRead) {

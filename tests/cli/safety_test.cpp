@@ -176,6 +176,27 @@ TEST(Safety, ANormalRunLeavesNoFileOfItsOwnBehind) {
                                              "r_tavix.txt", "text1.txt", "text2.txt"}));
 }
 
+// A results or export file whose name takes all 255 bytes a folder entry
+// allows is written, and written again over itself.
+TEST(Safety, NamesOfTheLongestLengthCanBeReplaced) {
+  TempDir dir;
+  copyfixtures(dir);
+  const std::string results(245, 'r');  // + "_tavix.txt": 255 bytes
+  const std::string exports[] = {std::string(250, 'e') + ".json"};
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    for (const std::string& e : exports) {
+      const ChildResult r = cli({"profile", "-q", "-y", "-o", results, "--export", e, "text1.txt"});
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_TRUE(dir.exists(e));
+    }
+    EXPECT_TRUE(dir.exists(results + "_tavix.txt"));
+  }
+  std::size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) entries += e.path().empty() ? 0 : 1;
+  EXPECT_EQ(entries, 5u + 2u);  // the fixtures, the results and the export: no temporary
+}
+
 TEST(Safety, UpdateKeepsEveryLineItCannotRead) {
   // With this tavix.txt no letter starts a word: no list line holds a word.
   TempDir dir;

@@ -50,6 +50,17 @@ TEST(Csv, QuotesFieldsAndWritesUtf8) {
             "total,4,,2,,1\r\n");
 }
 
+// A threshold row carries the threshold as it is applied, to the thousandth.
+TEST(Csv, ThresholdRowsKeepTheirThousandths) {
+  ProfileTables t = smalltables();
+  t.coverage.reach = {ThresholdReach{99.995, 0, 0}, ThresholdReach{97.5, 1, 0},
+                      ThresholdReach{95, 1, 0}};
+  const std::string csv = csvtable(t, ExportMethods{}, "coverage");
+  for (const char* row : {"99.995%,,,,,,,99.995,", "97.5%,,,,,,,97.50,", "95%,,,,,,,95.00,"}) {
+    EXPECT_NE(csv.find(std::string("\r\n") + row), std::string::npos) << row << "\n" << csv;
+  }
+}
+
 TEST(ExportNames, FormatsAndFiles) {
   struct {
     const char* name;

@@ -264,6 +264,9 @@ TEST(Thresholds, Parse) {
       {"-5", false, {}},
       {"9e1", false, {}},
       {"95;98", false, {}},
+      {"99.995", true, {99.995}},
+      {"97.5000", true, {97.5}},
+      {"99.9951", false, {}},  // finer than it could be applied at
   };
   for (const auto& c : cases) {
     std::vector<double> v{1};
@@ -272,6 +275,9 @@ TEST(Thresholds, Parse) {
   }
   EXPECT_EQ(thresholdtext(95), "95");
   EXPECT_EQ(thresholdtext(97.5), "97.5");
+  EXPECT_EQ(thresholdtext(99.995), "99.995");
+  EXPECT_EQ(thresholdvalue(99.995), 99.995);
+  EXPECT_EQ(thresholdvalue(95), 95);
 }
 
 TEST(KnownWords, BaseListFormatOrOneWordALine) {

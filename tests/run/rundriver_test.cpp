@@ -243,9 +243,12 @@ TEST_F(RunDriver, CannotRunCasesLeaveNoFilesBehind) {
 TEST_F(RunDriver, AnEmptyFileListStopsTheRunBeforeTheListsAreChecked) {
   std::remove((dir.path() + "BASEWRD2.txt").c_str());
   dir.write("BASEWRD2.old", "");  // would be offered as the list
-  // The scratch files of a killed run go all the same.
+  // The scratch files of a killed run (0600, as a run makes them) go all
+  // the same.
   dir.write("temp$$$.dvp", "left");
   dir.write("tree.dvp", "left");
+  ASSERT_EQ(::chmod((dir.path() + "temp$$$.dvp").c_str(), 0600), 0);
+  ASSERT_EQ(::chmod((dir.path() + "tree.dvp").c_str(), 0600), 0);
   screen.defaultanswer = false;
   Process_filesClick(rs);
   EXPECT_FALSE(dir.exists("temp$$$.dvp"));

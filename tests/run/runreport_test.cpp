@@ -71,7 +71,7 @@ struct FixtureRun {
     return text;
   }
 
-  FixtureRun(const Case& c, bool collect) {
+  FixtureRun(const Case& c, bool collect, bool words = true) {
     writefixture(dir);
     programstart(rs);
     for (Box b : c.on) screen.setbox(b, true);
@@ -82,6 +82,7 @@ struct FixtureRun {
     screen.files = {"a.txt", "b.txt"};
     rs.resultsname = "out_tavix.txt";
     rs.collectresults = collect;
+    rs.collectwords = words;
     Process_filesClick(rs);
   }
 };
@@ -227,6 +228,24 @@ TEST_P(RunReportTest, CollectingChangesNoByteOfTheResultsFiles) {
           statisticsline("Number of disk nodes written: ", store.diskwrites)}) {
       EXPECT_NE(results.find(line + "\r\n"), std::string::npos) << line;
     }
+  }
+}
+
+// Without the words a report keeps the profile rows alone: the same rows,
+// none of the words the full collection holds.
+TEST_P(RunReportTest, TheRowsAloneAreThoseOfTheFullCollection) {
+  const Case& c = GetParam();
+  FixtureRun full(c, true);
+  FixtureRun rows(c, true, false);
+  ASSERT_EQ(rows.rs.reports.size(), full.rs.reports.size());
+  for (std::size_t i = 0; i < full.rs.reports.size(); ++i) {
+    const ProfileData& a = full.rs.reports[i].profile;
+    const ProfileData& b = rows.rs.reports[i].profile;
+    EXPECT_EQ(tableof(b), tableof(a));
+    EXPECT_EQ(b.columns, a.columns);
+    EXPECT_FALSE(a.types.empty());
+    EXPECT_TRUE(b.types.empty());
+    EXPECT_TRUE(b.families.empty());
   }
 }
 
