@@ -6,7 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -30,6 +34,7 @@
 #include "figuremodel.h"
 #include "listcolours.h"
 #include "run/runtables.h"
+#include "runthread.h"
 #include "savefile.h"
 
 namespace {
@@ -62,6 +67,71 @@ QString markedcontext(const QString& context, const QString& word) {
          found.captured().toHtmlEscaped() + QStringLiteral("</b>") +
          context.mid(found.capturedEnd()).toHtmlEscaped();
 }
+
+// Where word stands as a word in context (case aside): start and length;
+// start -1 when it does not.
+std::pair<int, int> wordat(const QString& context, const QString& word) {
+  const QRegularExpression at(
+      QStringLiteral("(?<![\\p{L}\\p{N}])%1(?![\\p{L}\\p{N}])")
+          .arg(QRegularExpression::escape(word)),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  const QRegularExpressionMatch found = at.match(context);
+  if (!found.hasMatch()) return {-1, 0};
+  return {static_cast<int>(found.capturedStart()), static_cast<int>(found.capturedLength())};
+}
+
+// The context column: the word in bold in the middle of the cell, as much
+// of the line on each side as the cell holds.
+class ContextDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString context = cell.text;
+    const QString word = index.siblingAtColumn(0).data(Qt::DisplayRole).toString();
+    const auto [start, length] = wordat(context, word);
+    if (start < 0) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    cell.text.clear();
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
+                           .adjusted(2, 0, -2, 0);
+    QFont bold = cell.font;
+    bold.setBold(true);
+    const QFontMetrics plain(cell.font);
+    const QFontMetrics strong(bold);
+    const QString middle = context.mid(start, length);
+    const int wordwidth = std::min(strong.horizontalAdvance(middle), room.width());
+    // The word centred, unless the line before it is shorter than the room.
+    const int beforewidth = plain.horizontalAdvance(context.left(start));
+    int left = room.left() + std::min(beforewidth, (room.width() - wordwidth) / 2);
+    const QRect wordrect(left, room.top(), wordwidth, room.height());
+    const QRect beforerect(room.left(), room.top(), left - room.left(), room.height());
+    const QRect afterrect(wordrect.right() + 1, room.top(), room.right() - wordrect.right(),
+                          room.height());
+    painter->save();
+    painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected
+                                           ? QPalette::HighlightedText
+                                           : QPalette::Text));
+    painter->setFont(cell.font);
+    painter->drawText(beforerect, Qt::AlignRight | Qt::AlignVCenter,
+                      plain.elidedText(context.left(start), Qt::ElideLeft, beforerect.width()));
+    painter->drawText(afterrect, Qt::AlignLeft | Qt::AlignVCenter,
+                      plain.elidedText(context.mid(start + length), Qt::ElideRight,
+                                       afterrect.width()));
+    painter->setFont(bold);
+    painter->drawText(wordrect, Qt::AlignLeft | Qt::AlignVCenter,
+                      strong.elidedText(middle, Qt::ElideRight, wordrect.width()));
+    painter->restore();
+  }
+};
 
 }  // namespace
 
@@ -186,6 +256,7 @@ TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
   BeyondTable->sortByColumn(kWord, Qt::AscendingOrder);
   readonlytable(BeyondTable);
   BeyondTable->horizontalHeader()->setStretchLastSection(true);
+  BeyondTable->setItemDelegateForColumn(kContext, new ContextDelegate(BeyondTable));
 
   auto* head = new QHBoxLayout;
   auto* levellabel = new QLabel(tr("Words in none of lists 1 &to"), this);
@@ -202,16 +273,25 @@ TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
   column->addWidget(BeyondTable, 1);
 
   connect(BeyondLevel, &QSpinBox::valueChanged, this, [this] {
-    if (loaded_) showwords();
+    if (loaded()) showwords();
   });
   connect(PrintWords, &QPushButton::clicked, this, &TBeyondTab::PrintWordsClick);
   connect(SaveWords, &QPushButton::clicked, this, &TBeyondTab::SaveWordsClick);
   clear();
 }
 
-TBeyondTab::~TBeyondTab() = default;
+TBeyondTab::~TBeyondTab() { stopreading(); }
+
+void TBeyondTab::stopreading() {
+  if (reader_ == nullptr) return;
+  disconnect(reader_.get(), nullptr, this, nullptr);
+  reader_.reset();  // waits for the thread
+  read_ = {};
+  readfailure_.clear();
+}
 
 void TBeyondTab::clear() {
+  stopreading();  // before the reports it reads go
   words_->setwords(nullptr, {});  // before the words it shows go
   reports_ = nullptr;
   loaded_ = false;
@@ -241,6 +321,16 @@ void TBeyondTab::setrun(const std::vector<tavix::RunReport>* reports,
 
 int TBeyondTab::level() const { return BeyondLevel->value(); }
 
+tavix::BeyondChoice TBeyondTab::choice() const {
+  tavix::BeyondChoice chosen;
+  chosen.level = level();
+  if (!loaded() || !failure_.isEmpty()) return chosen;
+  const int rows = sorted_->rowCount();
+  chosen.order.reserve(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) chosen.order.push_back(sorted_->mapToSource(sorted_->index(r, 0)).row());
+  return chosen;
+}
+
 void TBeyondTab::setlevel(int level) { BeyondLevel->setValue(level); }
 
 void TBeyondTab::showEvent(QShowEvent* event) {
@@ -251,18 +341,33 @@ void TBeyondTab::showEvent(QShowEvent* event) {
 void TBeyondTab::load() {
   if (loaded_ || reports_ == nullptr || reports_->empty()) return;
   loaded_ = true;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  // Every word of the run with its context: beyond level 0.
+  // Every word of the run with its context: beyond level 0. The reports
+  // stay as they are until the reading ends (clear waits for it).
   tavix::FigureOptions options = options_;
   options.beyondlevel = 0;
   options.contexts = true;
-  try {
-    all_ = tavix::maketables(*reports_, options);
-  } catch (const std::exception& error) {
-    failure_ = tavix::displaytext(error.what());
-    all_ = {};
-  }
-  QGuiApplication::restoreOverrideCursor();
+  reader_ = std::make_unique<RunThread>(
+      [this, options, reports = reports_] {
+        try {
+          read_ = tavix::maketables(*reports, options);
+        } catch (const std::exception& error) {
+          readfailure_ = tavix::displaytext(error.what());
+          read_ = {};
+        }
+      },
+      this);
+  connect(reader_.get(), &RunThread::ended, this, &TBeyondTab::readended);
+  BeyondCount->setText(tr("Reading the texts for the contexts..."));
+  reader_->start();
+}
+
+void TBeyondTab::readended() {
+  // The thread has ended; it is waited for and dropped once this returns.
+  all_ = std::move(read_);
+  read_ = {};
+  failure_ = readfailure_;
+  readfailure_.clear();
+  reader_.release()->deleteLater();
   showwords();
 }
 
@@ -405,13 +510,26 @@ void TBeyondTab::SaveWordsClick() {
   if (reports_ != nullptr && !reports_->empty()) {
     folder = QFileInfo(pathtext(reports_->front().resultsname)).absolutePath();
   }
-  QString name = QFileDialog::getSaveFileName(this, tr("Save the words"), folder,
-                                              htmlfilter + QStringLiteral(";;") + csvfilter,
-                                              &filter, QFileDialog::DontUseNativeDialog);
+  // The question about a file replaced comes once the extension is added.
+  QString name = QFileDialog::getSaveFileName(
+      this, tr("Save the words"), folder, htmlfilter + QStringLiteral(";;") + csvfilter, &filter,
+      QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) {
     name += filter == csvfilter ? QStringLiteral(".csv") : QStringLiteral(".html");
   }
+  if (const QString question = tavix::replacequestion({tavix::localname(name)});
+      !question.isEmpty() &&
+      QMessageBox::question(this, tr("Confirm"), question, QMessageBox::Ok | QMessageBox::Cancel,
+                            QMessageBox::Cancel) != QMessageBox::Ok) {
+    return;
+  }
   const QString failure = save(name);
-  if (!failure.isEmpty()) QMessageBox::warning(this, tr("Tavix"), failure);
+  if (failure.isEmpty()) {
+    const QFileInfo saved(name);
+    emit savedwords(true, tr("Saved the words to %1").arg(saved.absoluteFilePath()),
+                    saved.absolutePath());
+  } else {
+    emit savedwords(false, failure, QString());
+  }
 }

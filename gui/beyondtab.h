@@ -6,18 +6,22 @@
 // hand out.
 //
 // The texts are read for the contexts once, when the page is first shown
-// after a run; every level is then shown from what was read.
+// after a run, on a thread of its own (the window goes on meanwhile, the
+// page says it is reading); every level is then shown from what was read.
 #ifndef TAVIX_GUI_BEYONDTAB_H_
 #define TAVIX_GUI_BEYONDTAB_H_
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
+#include "exportresults.h"
 #include "figures/figures.h"
 #include "run/runreport.h"
 
 class BeyondModel;
+class RunThread;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -40,9 +44,15 @@ class TBeyondTab final : public QWidget {
   // The level N: the words in none of lists 1..N are shown.
   [[nodiscard]] int level() const;
   void setlevel(int level);
-  // Reads the texts for the contexts unless done (shown in the page when it
-  // fails) and shows the words of the level.
+  // Starts reading the texts for the contexts unless done or under way
+  // (shown in the page when it fails); the words of the level are shown
+  // once they are read. Returns at once.
   void load();
+  // Whether the words are read (or failed to be), and shown.
+  [[nodiscard]] bool loaded() const { return loaded_ && reader_ == nullptr; }
+  // The level and the order of the words as the page shows them, for the
+  // export (no order before they are read).
+  [[nodiscard]] tavix::BeyondChoice choice() const;
   // The words shown, in word order; empty before load.
   [[nodiscard]] const std::vector<tavix::BeyondWord>& words() const { return shown_.beyond; }
 
@@ -62,13 +72,24 @@ class TBeyondTab final : public QWidget {
   void PrintWordsClick();
   void SaveWordsClick();
 
+ signals:
+  // Save... wrote name (ok) or failed for the reason text.
+  void savedwords(bool ok, const QString& text, const QString& folder);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void showwords();
+  // The reading of the texts ended: shows what was read.
+  void readended();
+  // Waits for a reading under way to end, discarding what it read.
+  void stopreading();
 
   const std::vector<tavix::RunReport>* reports_ = nullptr;
+  std::unique_ptr<RunThread> reader_;  // reading the texts; null when not
+  tavix::ProfileTables read_;          // what reader_ read (its thread's until it ends)
+  QString readfailure_;                // why reader_ failed
   tavix::FigureOptions options_;
   bool loaded_ = false;
   QString failure_;              // why the contexts could not be read

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include "base/fileops.h"
 #include "base/textcodec.h"
@@ -30,6 +29,9 @@ QString chooseexportname(QWidget* parent, const QString& folder) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  // The question about files replaced comes once the extension is added,
+  // naming every file the export writes (see replacequestion).
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   QString name = dialog.selectedFiles().front();
@@ -75,16 +77,26 @@ std::vector<std::pair<std::string, std::string>> windowoptions(const RunReport& 
 }
 
 std::vector<std::string> exportreports(const std::vector<RunReport>& reports,
-                                       const FigureOptions& options, const std::string& name) {
+                                       const FigureOptions& options, const BeyondChoice& beyond,
+                                       const std::string& name) {
   if (reports.empty()) throw ExportRefused("There is no run to export.");
-  // The texts are read again for the contexts: a moment on a large run.
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  struct Restore {
-    ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-  } restore;
   FigureOptions withcontexts = options;
   withcontexts.contexts = true;
-  const ProfileTables tables = maketables(reports, withcontexts);
+  withcontexts.beyondlevel = beyond.level;
+  ProfileTables tables = maketables(reports, withcontexts);
+  // The words beyond the level in the page's order, when it shows them.
+  if (beyond.order.size() == tables.beyond.size() && !beyond.order.empty()) {
+    std::vector<BeyondWord> sorted;
+    sorted.reserve(tables.beyond.size());
+    for (const int i : beyond.order) {
+      if (i < 0 || static_cast<std::size_t>(i) >= tables.beyond.size()) {
+        sorted.clear();
+        break;
+      }
+      sorted.push_back(tables.beyond[static_cast<std::size_t>(i)]);
+    }
+    if (sorted.size() == tables.beyond.size()) tables.beyond = std::move(sorted);
+  }
   const ExportMethods methods =
       runmethods(reports, TAVIX_VERSION, std::string(), windowoptions(reports.front(), options));
   return exportrun(reports, tables, methods, name, std::string());

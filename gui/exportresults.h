@@ -26,13 +26,24 @@ namespace tavix {
 [[nodiscard]] std::vector<std::pair<std::string, std::string>> windowoptions(
     const RunReport& report, const FigureOptions& options);
 
+// What the Beyond level page shows, which the export follows: the level
+// (negative: the last list) and the order of the words of that level as the
+// page sorts them (indices into the words in word order; empty: word order).
+struct BeyondChoice {
+  int level = -1;
+  std::vector<int> order;
+};
+
 // Writes the tables of the run of reports (none: nothing to export, an
-// ExportRefused) to name; returns the files written. The texts are read for
-// the contexts of the words beyond the level; nothing of the run is
-// changed. Throws ExportRefused (nothing written: a name of the run's
-// files or lists, an extension of no format), FileError.
+// ExportRefused) to name, the words beyond the level as beyond chooses;
+// returns the files written. The texts are read for the contexts of the
+// words beyond the level; nothing of the run is changed. Safe on a thread
+// other than the window's (it touches no widget). Throws ExportRefused
+// (nothing written: a name of the run's files or lists, an extension of no
+// format), FileError.
 std::vector<std::string> exportreports(const std::vector<RunReport>& reports,
-                                       const FigureOptions& options, const std::string& name);
+                                       const FigureOptions& options, const BeyondChoice& beyond,
+                                       const std::string& name);
 
 // The status bar's word on an export that wrote written: "Exported to"
 // the absolute name of the file, or of the folder with the files' names.

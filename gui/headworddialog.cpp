@@ -1,6 +1,8 @@
 #include "headworddialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,17 +37,27 @@ void TMakeHeadWord::createcontrols() {
 }
 
 void TMakeHeadWord::placecontrols() {
-  const int right = placetable({
-      {Title, 16, 8, 0, 0},
-      {text0, 32, 66, 0, 0},
-      {FileCopyFrom, 64, 62, 65, 21},
-      {text1, 136, 66, 0, 0},
-      {text2, 192, 66, 0, 0},
-      {FileCopyTo, 224, 62, 65, 21},
-      {CopyOK, 16, 120, 75, 25},
-      {CopyCancel, 104, 120, 75, 25},
-  });
-  setFixedSize(std::max(304, right + 8), 170);
+  // The sentence "Copy <source> headwords to file <target>", the buttons at
+  // the foot; layouts keep it whole in any font.
+  fitedit(FileCopyFrom, 8);
+  fitedit(FileCopyTo, 8);
+  auto* sentence = new QHBoxLayout;
+  sentence->addWidget(text0);
+  sentence->addWidget(FileCopyFrom, 1);
+  sentence->addWidget(text1);
+  sentence->addWidget(text2);
+  sentence->addWidget(FileCopyTo, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(CopyOK);
+  buttons->addWidget(CopyCancel);
+  buttons->addStretch(1);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(Title);
+  column->addSpacing(8);
+  column->addLayout(sentence);
+  column->addStretch(1);
+  column->addLayout(buttons);
+  column->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void TMakeHeadWord::CopyOKClick() {

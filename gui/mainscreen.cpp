@@ -21,6 +21,8 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolButton>
+#include <QSignalBlocker>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -138,11 +140,9 @@ void Tmain_screen::createcontrols() {
   };
 
   Label1 = label("Label1", tr("Files to process"));
-  ListFiles = textbox(new FileListBox(central,
-                                      [this](const QStringList& files) {
-                                        for (const QString& f : files) appendfileline(f);
-                                      }),
-                      "ListFiles");
+  ListFiles = textbox(
+      new FileListBox(central, [this](const DroppedFiles& dropped) { takefiles(dropped); }),
+      "ListFiles");
   Paste_text = new QPushButton(tr("Paste Text"), central);
   Paste_text->setObjectName(QStringLiteral("Paste_text"));
   Paste_text->setToolTip(tr("Save the text on the clipboard as a file and add it to the files "
@@ -242,6 +242,7 @@ void Tmain_screen::createcontrols() {
     button->setToolTip(button->shortcut().toString(QKeySequence::NativeText));
   }
 
+  MessageBar = new TMessageBar(central);
   Pages = new QTabWidget(central);
   Pages->setObjectName(QStringLiteral("Pages"));
   ResultsView = new TResultsView(Pages);
@@ -299,6 +300,7 @@ void Tmain_screen::placecontrols() {
   files->setLayout(texts);
   Pages->addTab(files, tr("Files and Progress"));
   Pages->addTab(ResultsView, tr("Results"));
+  outer->addWidget(MessageBar);
   outer->addWidget(Pages, 1);
 
   // Process Files, the results file, the number of lists and the encodings.
@@ -378,10 +380,38 @@ void Tmain_screen::placecontrols() {
   OptionScroll->setWidget(area);
   OptionScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   OptionScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // The header that folds the option area away: on a small screen the
+  // results get the room.
+  Options_header = new QToolButton(centralWidget());
+  Options_header->setObjectName(QStringLiteral("Options_header"));
+  Options_header->setText(tr("O&ptions and Process Files"));
+  Options_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  Options_header->setAutoRaise(true);
+  Options_header->setCheckable(true);
+  Options_header->setChecked(true);
+  Options_header->setArrowType(Qt::DownArrow);
+  Options_header->setToolTip(tr("Shows or hides the options"));
+  outer->addWidget(Options_header);
   outer->addWidget(OptionScroll);
 }
 
+void Tmain_screen::foldoptions(bool folded) {
+  const QSignalBlocker block(Options_header);
+  Options_header->setChecked(!folded);
+  Options_header->setArrowType(folded ? Qt::RightArrow : Qt::DownArrow);
+  OptionScroll->setVisible(!folded);
+  // A hidden button takes no key: the menu item holds Ctrl+R meanwhile.
+  const QKeySequence run(Qt::CTRL | Qt::Key_R);
+  Process_files->setShortcut(folded ? QKeySequence() : run);
+  ProcessFiles1->setShortcut(folded ? run : QKeySequence());
+}
+
 void Tmain_screen::connectcontrols() {
+  connect(ResultsView, &TResultsView::told, this,
+          [this](bool ok, const QString& text, const QString& folder) {
+            telluser(ok ? TMessageBar::Kind::kPositive : TMessageBar::Kind::kError, text, folder);
+          });
+  connect(Options_header, &QToolButton::toggled, this, [this](bool open) { foldoptions(!open); });
   connect(Process_files, &QPushButton::clicked, this, &Tmain_screen::Process_filesClick);
   connect(Cancel_run, &QPushButton::clicked, this, &Tmain_screen::CancelClick);
   connect(BaseWrdNum, &QLineEdit::textChanged, this, &Tmain_screen::BaseWrdNumChange);
@@ -521,11 +551,19 @@ bool Tmain_screen::confirm(const std::string& text) {
 
 // --- Message boxes and errors ---
 
-bool Tmain_screen::askuser(const QString& text, bool withcancel) {
+bool Tmain_screen::askuser(const QString& text, bool withcancel, const QString& okcaption,
+                           const QString& cancelcaption) {
   QMessageBox box(withcancel ? QMessageBox::Question : QMessageBox::Warning,
                   withcancel ? tr("Confirm") : tr("Tavix"), text, QMessageBox::NoButton, this);
-  QPushButton* ok = box.addButton(QMessageBox::Ok);
-  if (withcancel) box.addButton(QMessageBox::Cancel);
+  QPushButton* ok = okcaption.isEmpty() ? box.addButton(QMessageBox::Ok)
+                                        : box.addButton(okcaption, QMessageBox::AcceptRole);
+  if (withcancel) {
+    if (cancelcaption.isEmpty()) {
+      box.addButton(QMessageBox::Cancel);
+    } else {
+      box.setEscapeButton(box.addButton(cancelcaption, QMessageBox::RejectRole));
+    }
+  }
   box.setDefaultButton(ok);
   // Enter and Escape press OK when it is the only button; closing the box
   // presses nothing.
@@ -550,10 +588,16 @@ void Tmain_screen::handleerror(const std::exception& error) {
 }
 
 void Tmain_screen::closeEvent(QCloseEvent* event) {
+  if (exporting_) {
+    // The export ends first: its files are whole or not there.
+    event->ignore();
+    return;
+  }
   if (run_ != nullptr) {
     event->ignore();
     if (!closeafterrun_ &&
-        askuser(tr("Files are being processed. Cancel the run and close the window?"), true)) {
+        askuser(tr("Files are being processed. Stop the run and close the window?"), true,
+                tr("&Stop and Close"), tr("&Keep Running"))) {
       closeafterrun_ = true;
       CancelClick();
     }

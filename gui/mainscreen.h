@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "base/screen.h"
+#include "messagebar.h"
 #include "run/runstate.h"
+#include "windowcontrols.h"
 
 class QAction;
 class QBoxLayout;
@@ -41,6 +43,7 @@ class QPushButton;
 class QScrollArea;
 class QSettings;
 class QTabWidget;
+class QToolButton;
 class RunThread;
 class THelpWindow;
 class TResultsView;
@@ -125,8 +128,10 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // A message box: with OK alone (warning icon; the boxes of the core that
   // have one button report a problem), or a question with OK and Cancel
   // (question icon) when withcancel. Returns true when OK was pressed;
-  // Cancel and closing the box give false.
-  virtual bool askuser(const QString& text, bool withcancel);
+  // Cancel and closing the box give false. okcaption and cancelcaption,
+  // when given, name the two buttons by what they do.
+  virtual bool askuser(const QString& text, bool withcancel, const QString& okcaption = QString(),
+                       const QString& cancelcaption = QString());
   // The window's error handler: shows text in a box with the warning icon;
   // the program goes on.
   virtual void showerror(const QString& text);
@@ -166,10 +171,16 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Asks whether to copy the starter lists into the work folder when it holds
   // no base list 1 and the starter folder has the lists; copies those it lacks.
   void offerstarterlists();
+  // Folds the option area away under its header (or opens it again).
+  void foldoptions(bool folded);
   // Shows progdir in the status bar.
   void showworkfolder();
-  // Shows a message in the status bar for a while.
-  void showstatus(const QString& text);
+  // Shows what a command did, or why it failed, in the message bar above
+  // the pages; folder, when not empty, is offered by its "Open folder".
+  void telluser(TMessageBar::Kind kind, const QString& text, const QString& folder = QString());
+  // Adds the files of a drop or a paste on the file list; says in the
+  // message bar what was added and what was refused.
+  void takefiles(const tavixgui::DroppedFiles& dropped);
   // After a list tool's dialog: says in the status bar what the tool wrote
   // (its last log line since line before), or in a box why it wrote nothing.
   void reporttool(const QString& tool, int before);
@@ -188,11 +199,17 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // Disables what a run must not meet changed (or enables it again) and
   // shows or hides the progress bar and Cancel.
   void setrunning(bool running);
+  // During an export: what would change the reports it writes (a run,
+  // another export, a new work folder) waits; the status bar says so with
+  // a busy bar.
+  void setexporting(bool exporting);
   // The progress bar and its label as progress says.
   void showrunprogress(const tavix::RunProgress& progress);
   // The bar moved on within the file being read, to step of kBarSteps.
   void showfileprogress(int step);
   static constexpr int kBarSteps = 100;
+  // Below this height results fold the option area away.
+  static constexpr int kFoldHeight = 640;
 
   // Runs a command of the core; a file error (or any other error of the
   // command) goes to the error handler, the fatal node error to fatalstop.
@@ -236,6 +253,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   std::array<bool, 16> enabledbefore_{};
   // Closing was asked for during the run: the window closes when it ends.
   bool closeafterrun_ = false;
+  // An export is under way (Export1Click).
+  bool exporting_ = false;
   // Where the window keeps what it remembers; null for nowhere.
   QSettings* settings_;
   std::string starterfolder_;  // see setstarterfolder
@@ -279,7 +298,9 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QCheckBox* Utf8_results;
   QLabel* StatusBar1;
   QLabel* WorkFolderPanel;
-  // The command row and the option boxes, which scroll in a small window.
+  // The command row and the option boxes, which scroll in a small window
+  // and fold away under their header.
+  QToolButton* Options_header;
   QScrollArea* OptionScroll;
   QBoxLayout* CommandRow;         // CommandRun and CommandEncodings, side by side or not
   QHBoxLayout* CommandRun;        // Process Files, the results file, the number of lists
@@ -288,6 +309,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // The two pages above the options: the file list with the log, and the
   // Results view of the last run.
   QTabWidget* Pages;
+  TMessageBar* MessageBar;  // above the pages
   TResultsView* ResultsView;
   // Shown during a run, in the status bar.
   QLabel* RunLabel;

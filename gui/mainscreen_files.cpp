@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -49,6 +50,28 @@ void Tmain_screen::addfiles(const QStringList& names) {
   for (const QString& name : names) appendfileline(name);
 }
 
+void Tmain_screen::takefiles(const tavixgui::DroppedFiles& dropped) {
+  for (const QString& name : dropped.files) appendfileline(name);
+  if (dropped.refused.isEmpty()) {
+    if (!dropped.files.isEmpty()) {
+      telluser(TMessageBar::Kind::kInformation,
+               dropped.files.size() == 1
+                   ? tr("Added %1 to the files to process.").arg(dropped.files.front())
+                   : tr("Added %n files to the files to process.", nullptr,
+                        static_cast<int>(dropped.files.size())));
+    }
+    return;
+  }
+  QString text = tr("Not added (neither a file on this computer nor a folder with texts):\n%1")
+                     .arg(dropped.refused.join(QLatin1Char('\n')));
+  if (!dropped.files.isEmpty()) {
+    text = tr("Added %n files to the files to process.", nullptr,
+              static_cast<int>(dropped.files.size())) +
+           QLatin1Char('\n') + text;
+  }
+  telluser(TMessageBar::Kind::kWarning, text);
+}
+
 void Tmain_screen::appendfileline(const QString& name) {
   QTextCursor cursor(ListFiles->document());
   cursor.movePosition(QTextCursor::End);
@@ -77,7 +100,7 @@ void Tmain_screen::PasteText1Click() {
   if (run_ != nullptr) return;
   const QString text = QGuiApplication::clipboard()->text();
   if (text.trimmed().isEmpty()) {
-    askuser(tr("The clipboard holds no text to paste."), false);
+    telluser(TMessageBar::Kind::kWarning, tr("The clipboard holds no text to paste."));
     return;
   }
   QByteArray bytes = text.toUtf8();
@@ -101,5 +124,7 @@ void Tmain_screen::PasteText1Click() {
   }
   const QString shown = tavix::displaytext(name);
   appendfileline(shown);
-  showstatus(tr("Pasted text saved as %1 and added to the files to process").arg(shown));
+  telluser(TMessageBar::Kind::kPositive,
+           tr("Pasted text saved as %1 and added to the files to process").arg(shown),
+           QFileInfo(shown).absolutePath());
 }

@@ -1,6 +1,11 @@
 // The menu and its commands: Open's siblings Save and Work Folder, the list
 // tools, Help and Exit, with the file and folder dialogs they show.
 #include <QAction>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QPushButton>
+#include <exception>
+#include <memory>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,7 +27,11 @@
 #include "helpwindow.h"
 #include "mainscreen.h"
 #include "movecopydialog.h"
+#include "export/export.h"
 #include "restoredialog.h"
+#include "runthread.h"
+#include "savefile.h"
+#include "base/fileops.h"
 #include "resultsview.h"
 #include "run/choices.h"
 #include "windowcontrols.h"
@@ -49,8 +58,8 @@ void Tmain_screen::createmenu() {
   Export1->setEnabled(false);  // until a run leaves results
   WorkFolder1 = item(File1, "WorkFolder1", tr("&Work Folder..."));
   ClearLog1 = item(File1, "ClearLog1", tr("Clear &Log"));
-  MakeNewBaseList1 = item(File1, "MakeNewBaseList1", tr("Move/Copy Basewords"));
-  MakeHeadWordList1 = item(File1, "MakeHeadWordList1", tr("Make Head Word List"));
+  MakeNewBaseList1 = item(File1, "MakeNewBaseList1", tr("Move/Copy &Basewords..."));
+  MakeHeadWordList1 = item(File1, "MakeHeadWordList1", tr("Make &Head Word List..."));
   RestoreLists1 = item(File1, "RestoreLists1", tr("&Restore Lists..."));
   File1->addSeparator();
   Exit1 = item(File1, "Exit1", tr("&Exit"));
@@ -104,12 +113,39 @@ void Tmain_screen::RestoreLists1Click() {
 void Tmain_screen::Export1Click() {
   const QStringList names = askfiles(FileDialog::kExport);
   if (names.isEmpty()) return;
+  const std::string name = tavix::localname(names.front());
+  if (const QString question = tavix::replacequestion(tavix::exportfiles(name));
+      !question.isEmpty() && !askuser(question, true)) {
+    return;
+  }
+  // On a thread of its own: the texts are read again for the contexts, and
+  // a workbook of a large run takes seconds. The window goes on; what would
+  // change the reports waits (see setexporting).
   std::vector<std::string> written;
-  runcommand([this, &names, &written] {
-    written = tavix::exportreports(ResultsView->reports(), ResultsView->options(),
-                                   tavix::localname(names.front()));
-  });
-  if (!written.empty()) statusBar()->showMessage(tavix::exportedtext(written), 15000);
+  std::exception_ptr failure;
+  auto work = std::make_unique<RunThread>(
+      [&, reports = &ResultsView->reports(), options = ResultsView->options(),
+       beyond = ResultsView->beyondchoice()] {
+        try {
+          written = tavix::exportreports(*reports, options, beyond, name);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      },
+      this);
+  QEventLoop loop;
+  connect(work.get(), &RunThread::ended, &loop, &QEventLoop::quit);
+  setexporting(true);
+  RunLabel->setText(tr("Exporting to %1...").arg(names.front()));
+  work->start();
+  loop.exec();
+  work.reset();
+  setexporting(false);
+  if (failure) runcommand([&failure] { std::rethrow_exception(failure); });
+  if (!written.empty()) {
+    telluser(TMessageBar::Kind::kPositive, tavix::exportedtext(written),
+             QFileInfo(tavix::displaytext(tavix::absolutename(written.front()))).absolutePath());
+  }
 }
 
 void Tmain_screen::MakeNewBaseList1Click() {
@@ -138,17 +174,18 @@ void Tmain_screen::reporttool(const QString& tool, int before) {
     last = line;
   }
   if (!errors.isEmpty()) {
-    showstatus(tr("%1: nothing was written").arg(tool));
-    askuser(tr("%1 wrote nothing:\n%2").arg(tool, errors.join(QLatin1Char('\n'))), false);
+    telluser(TMessageBar::Kind::kError,
+             tr("%1 wrote nothing:\n%2").arg(tool, errors.join(QLatin1Char('\n'))));
   } else if (last.isEmpty()) {
-    showstatus(tr("%1: cancelled, nothing was written").arg(tool));
+    telluser(TMessageBar::Kind::kInformation, tr("%1: cancelled, nothing was written").arg(tool));
   } else {
-    showstatus(QStringLiteral("%1: %2").arg(tool, last));
+    telluser(TMessageBar::Kind::kPositive, QStringLiteral("%1: %2").arg(tool, last),
+             tavix::displayfolder(rs_.settings.progdir));
   }
 }
 
-void Tmain_screen::showstatus(const QString& text) {
-  statusBar()->showMessage(text, 20000);
+void Tmain_screen::telluser(TMessageBar::Kind kind, const QString& text, const QString& folder) {
+  MessageBar->showmessage(kind, text, folder);
 }
 
 void Tmain_screen::Exit1Click() { close(); }

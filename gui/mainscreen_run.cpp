@@ -1,5 +1,6 @@
 // The run: Process Files on a thread of its own, Cancel, the progress bar,
 // the window's controls during the run and its results afterwards.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/filenames.h"
 #include "base/limits.h"
 #include "base/textutil.h"
 #include "displaytext.h"
@@ -132,6 +134,13 @@ void Tmain_screen::reportprogress(const tavix::RunProgress& progress) {
 }
 
 void Tmain_screen::showresults(bool failed) {
+  // A run that could not start, or ended without a report (cancelled or
+  // failed), wrote no results: the view keeps those of the run before, whose
+  // results file it left as it was.
+  if (rs_.reports.empty() && (failed || rs_.cannotrun) && ResultsView->reportcount() > 0) {
+    Export1->setEnabled(true);
+    return;
+  }
   ResultsView->setreports(std::move(rs_.reports));
   rs_.reports.clear();
   Export1->setEnabled(ResultsView->reportcount() > 0);
@@ -140,9 +149,13 @@ void Tmain_screen::showresults(bool failed) {
   // The first results get a window large enough for the table, the chart
   // and a page of text, as far as the screen allows; later, or with a size
   // of the last session, the user's size stands.
-  if (keepsize_ || isMaximized() || isFullScreen()) return;
-  keepsize_ = true;
-  fitonscreen(size().expandedTo(QSize(1100, 720)));
+  if (!keepsize_ && !isMaximized() && !isFullScreen()) {
+    keepsize_ = true;
+    fitonscreen(size().expandedTo(QSize(1100, 720)));
+  }
+  // A low window gives the results the room of the options, which open
+  // again under their header.
+  if (height() < kFoldHeight) foldoptions(true);
 }
 
 bool Tmain_screen::onrunthread() const { return run_ != nullptr && run_->isrunthread(); }
@@ -192,13 +205,32 @@ void Tmain_screen::setrunning(bool running) {
   Cancel_run->setVisible(running);
 }
 
+void Tmain_screen::setexporting(bool exporting) {
+  exporting_ = exporting;
+  Process_files->setEnabled(!exporting);
+  for (QAction* a : {Export1, ProcessFiles1, WorkFolder1, Open1, Save1}) a->setEnabled(!exporting);
+  if (exporting) RunBar->setRange(0, 0);  // busy
+  WorkFolderPanel->setVisible(!exporting);
+  RunLabel->setVisible(exporting);
+  RunBar->setVisible(exporting);
+  RunBar->setFormat(QString());
+  if (!exporting) {
+    RunBar->setRange(0, 1);
+    Export1->setEnabled(ResultsView->reportcount() > 0);
+  }
+}
+
 void Tmain_screen::showrunprogress(const tavix::RunProgress& progress) {
   if (run_ == nullptr || !Cancel_run->isEnabled()) return;  // over, or being cancelled
   const int files = std::clamp(progress.filestotal, 1, std::numeric_limits<int>::max() / kBarSteps);
   const int done = std::min(progress.filesdone, files);
   RunBar->setRange(0, files * kBarSteps);
   RunBar->setValue(done * kBarSteps);
-  RunBar->setFormat(tr("%1 of %2 files").arg(done).arg(files));
+  // The bar moves on within a file (showfileprogress): it counts the file
+  // being read, with the share of the run done.
+  RunBar->setFormat(progress.file.empty() || done == files
+                        ? tr("%1 of %2 files").arg(done).arg(files)
+                        : tr("File %1 of %2, %p%").arg(done + 1).arg(files));
   if (progress.file.empty()) {
     RunLabel->setText(tr("Writing the results..."));
   } else {
@@ -212,6 +244,23 @@ void Tmain_screen::showfileprogress(int step) {
   if (run_ == nullptr || !Cancel_run->isEnabled() || RunBar->maximum() == 0) return;
   RunBar->setValue(std::min(RunBar->value() / kBarSteps * kBarSteps + step, RunBar->maximum()));
 }
+
+namespace {
+
+// Numbers in ascending order as ranges: "4-29", "2, 5-7".
+QString numberranges(const std::vector<int>& numbers) {
+  QStringList parts;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    parts << (j == i ? QString::number(numbers[i])
+                     : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j]));
+    i = j + 1;
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
 
 void Tmain_screen::reportrunproblems(int firstline) {
   int first = -1;
@@ -232,8 +281,29 @@ void Tmain_screen::reportrunproblems(int firstline) {
     Pages->setTabToolTip(0, tr("The last run logged %n error(s)", nullptr, count));
   }
   if (!rs_.listproblems.empty()) {
+    // The lists missing from the work folder by their numbers, in ranges
+    // (however many there are, the box stays small); the others, which are
+    // there but cannot be read, each with its reason.
+    const std::string& folder = rs_.settings.progdir;
+    std::vector<int> missing;
     QStringList lines;
-    for (const std::string& p : rs_.listproblems) lines << tavix::displaytext(p);
+    for (const std::string& p : rs_.listproblems) {
+      bool found = false;
+      for (int n = 1; n <= tavix::kMaxLists && !found; ++n) {
+        if (p == folder + tavix::listfilename(n) + " not found, cannot run") {
+          missing.push_back(n);
+          found = true;
+        }
+      }
+      if (!found) lines << tavix::displaytext(p);
+    }
+    if (!missing.empty()) {
+      lines.prepend(missing.size() == 1
+                        ? tr("List %1 is missing in %2").arg(missing.front()).arg(
+                              tavix::displayfolder(folder))
+                        : tr("Lists %1 are missing in %2")
+                              .arg(numberranges(missing), tavix::displayfolder(folder)));
+    }
     rs_.listproblems.clear();
     Pages->setCurrentIndex(0);
     askuser(tr("Tavix cannot run: a base list is missing or cannot be read.\n\n%1\n\nPut the "

@@ -4,6 +4,10 @@
 #include <cstdlib>
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,33 +18,11 @@
 #include "displaytext.h"
 #include "tools/movecopy.h"
 
-int placetable(std::initializer_list<ControlPlace> places) {
-  int right = 0;
-  const QWidget* before = nullptr;  // the last shown control placed
-  for (const ControlPlace& p : places) {
-    QWidget* w = p.widget;
-    const QSize hint = w->sizeHint();
-    int width = std::max(p.width, hint.width());
-    // An edit box is as wide as its start text needs; its size hint is only
-    // a guess at the text to come.
-    if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && p.width > 0) {
-      width = std::max(p.width, edit->fontMetrics().horizontalAdvance(edit->text()) + 14);
-    }
-    const int height = std::max(p.height, hint.height());
-    // The controls of a row read as a sentence: a font wider than the one
-    // the places were made for pushes a control right of the one before.
-    int left = p.left;
-    if (before != nullptr) {
-      const QRect b = before->geometry();
-      const bool samerow = std::abs((2 * p.top + height) - (b.top() + b.bottom())) <
-                           std::min(height, b.height());
-      if (samerow) left = std::max(left, b.right() + 5);
-    }
-    w->setGeometry(left, p.top, width, height);
-    if (!w->isHidden()) before = w;
-    right = std::max(right, left + width);
-  }
-  return right;
+void fitedit(QLineEdit* edit, int chars) {
+  const QFontMetrics metrics = edit->fontMetrics();
+  const int text = std::max(metrics.horizontalAdvance(edit->text()),
+                            metrics.horizontalAdvance(QLatin1Char('0')) * chars);
+  edit->setMinimumWidth(text + 2 * metrics.horizontalAdvance(QLatin1Char(' ')) + 8);
 }
 
 void showtoolerror(QWidget* dialog, const std::exception& error) {
@@ -54,7 +36,7 @@ TFormCopyHeadwords::TFormCopyHeadwords(tavix::RunState& rs, QWidget* parent)
   placecontrols();
   connect(CopyOK, &QPushButton::clicked, this, &TFormCopyHeadwords::CopyOKClick);
   connect(CopyCancel, &QPushButton::clicked, this, &TFormCopyHeadwords::CopyCancelClick);
-  setWindowTitle("FormCopyHeadwords");
+  setWindowTitle(tr("Move/Copy Basewords"));
   setModal(true);
 }
 
@@ -108,26 +90,46 @@ void TFormCopyHeadwords::nameaction() {
 }
 
 void TFormCopyHeadwords::placecontrols() {
-  const int right = placetable({
-      {Title, 16, 8, 0, 0},
-      {text0, 32, 66, 0, 0},
-      {FileCopyFrom, 64, 62, 65, 21},
-      {text1, 136, 66, 0, 0},
-      {greater_than, 184, 48, 113, 17},
-      {equal_to, 184, 64, 113, 17},
-      {less_than, 184, 80, 113, 17},
-      {RadioGroup1, 176, 40, 137, 65},
-      {FilterNum, 320, 62, 25, 21},
-      {text2, 352, 66, 0, 0},
-      {FileCopyTo, 392, 62, 65, 21},
-      {Copy_Words, 392, 104, 97, 17},
-      {headwrds_only, 392, 120, 97, 17},
-      {usefamilytotal, 392, 136, 97, 17},
-      {appendtofile, 392, 152, 97, 17},
-      {CopyOK, 16, 168, 75, 25},
-      {CopyCancel, 104, 168, 75, 25},
-  });
-  setFixedSize(std::max(520, right + 8), 208);
+  // The sentence "Move <source> words <comparison> <number> to file
+  // <target>" in one row, the comparison's three choices stacked in it; the
+  // options under the target; the buttons at the foot. Layouts keep it
+  // whole in any font.
+  fitedit(FileCopyFrom, 8);
+  fitedit(FilterNum, 3);
+  fitedit(FileCopyTo, 8);
+  auto* compare = new QVBoxLayout;
+  compare->setSpacing(0);
+  compare->addWidget(greater_than);
+  compare->addWidget(equal_to);
+  compare->addWidget(less_than);
+  auto* sentence = new QGridLayout;
+  sentence->addWidget(text0, 0, 0);
+  sentence->addWidget(FileCopyFrom, 0, 1);
+  sentence->addWidget(text1, 0, 2);
+  sentence->addLayout(compare, 0, 3);
+  sentence->addWidget(FilterNum, 0, 4);
+  sentence->addWidget(text2, 0, 5);
+  sentence->addWidget(FileCopyTo, 0, 6);
+  sentence->setColumnStretch(1, 1);
+  sentence->setColumnStretch(6, 1);
+  auto* options = new QVBoxLayout;
+  options->setSpacing(0);
+  for (QWidget* w : {static_cast<QWidget*>(Copy_Words), static_cast<QWidget*>(headwrds_only),
+                     static_cast<QWidget*>(usefamilytotal), static_cast<QWidget*>(appendtofile)}) {
+    options->addWidget(w);
+  }
+  sentence->addLayout(options, 1, 6, Qt::AlignLeft | Qt::AlignTop);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(CopyOK);
+  buttons->addWidget(CopyCancel);
+  buttons->addStretch(1);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(Title);
+  column->addSpacing(8);
+  column->addLayout(sentence);
+  column->addStretch(1);
+  column->addLayout(buttons);
+  column->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void TFormCopyHeadwords::CopyOKClick() {

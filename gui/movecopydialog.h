@@ -9,7 +9,6 @@
 
 #include <QDialog>
 #include <exception>
-#include <initializer_list>
 
 #include "run/runstate.h"
 #include "tools/movecopy.h"
@@ -63,16 +62,9 @@ class TFormCopyHeadwords final : public QDialog {
   QPushButton* CopyCancel;
 };
 
-// A control's place in a tool dialog: left, top, width, height. A size of 0
-// takes the control's own; no control gets narrower than its text needs, and
-// a control that would overlap the one before it in its row moves right.
-struct ControlPlace {
-  QWidget* widget;
-  int left, top, width, height;
-};
-
-// Puts every control at its place; returns the right edge of the rightmost.
-int placetable(std::initializer_list<ControlPlace> places);
+// Makes an edit box of a tool dialog as wide as its start text needs, and
+// at least chars characters; it still grows with the dialog.
+void fitedit(QLineEdit* edit, int chars);
 
 // Shows the error that ended a tool's OK click (a FileError names the file
 // and the reason) in a message box over dialog; used by both tool dialogs,

@@ -177,6 +177,7 @@ void TResultsView::createcontrols() {
   // Texts: a row per text; Beyond level: the words to teach first.
   textspage_ = new TTextsTab(this);
   beyondpage_ = new TBeyondTab(this);
+  connect(beyondpage_, &TBeyondTab::savedwords, this, &TResultsView::told);
 }
 
 void TResultsView::placecontrols() {
@@ -533,6 +534,8 @@ void TResultsView::showtext() {
   highlighter_->settext(text_.get());
   TextView->setPlainText(shown);
 }
+
+tavix::BeyondChoice TResultsView::beyondchoice() const { return beyondpage_->choice(); }
 
 void TResultsView::OpenResultsClick() {
   if (const tavix::RunReport* report = shownreport()) {

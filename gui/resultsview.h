@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "exportresults.h"
 #include "figures/figures.h"
 #include "marking/wordspans.h"
 #include "run/runreport.h"
@@ -48,6 +49,9 @@ class TResultsView final : public QWidget {
   // The reports shown and their options, as File > Export... writes them.
   [[nodiscard]] const std::vector<tavix::RunReport>& reports() const { return reports_; }
   [[nodiscard]] const tavix::FigureOptions& options() const { return options_; }
+  // The level and order of the Beyond level page, which File > Export...
+  // follows.
+  [[nodiscard]] tavix::BeyondChoice beyondchoice() const;
   // The tables of the whole run shown on the Texts page (without contexts).
   [[nodiscard]] const tavix::ProfileTables& tables() const { return tables_; }
   // The report shown, nullptr when there is none.
@@ -55,6 +59,10 @@ class TResultsView final : public QWidget {
   // The text shown on the Text page with its spans, nullptr when none. The
   // spans count in the characters shown (for a UTF-8 text not the bytes).
   [[nodiscard]] const tavix::ColouredText* showntext() const { return text_.get(); }
+
+ signals:
+  // A page saved a file (ok), or failed to, text saying which or why.
+  void told(bool ok, const QString& text, const QString& folder);
 
  public slots:
   // The buttons: the results file, and the folder that holds it, in the

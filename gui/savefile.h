@@ -3,8 +3,10 @@
 #ifndef TAVIX_GUI_SAVEFILE_H_
 #define TAVIX_GUI_SAVEFILE_H_
 
+#include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix {
 
@@ -14,6 +16,11 @@ namespace tavix {
 // name as it was (a symbolic link there is replaced, never written
 // through). Throws FileError; the temporary is gone then.
 void savewhole(const std::string& name, std::string_view bytes);
+
+// The question asked before a save replaces files: names every one of
+// names that exists (a file, or anything else by that name); empty when none
+// does, and nothing needs asking.
+[[nodiscard]] QString replacequestion(const std::vector<std::string>& names);
 
 }  // namespace tavix
 

@@ -1,5 +1,9 @@
 #include "windowcontrols.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,26 +20,74 @@ void Background::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
+DroppedFiles droppedfiles(const QMimeData* source) {
+  DroppedFiles dropped;
+  if (source->hasUrls()) {
+    for (const QUrl& url : source->urls()) {
+      if (!url.isLocalFile()) {
+        dropped.refused << url.toDisplayString();
+        continue;
+      }
+      const QString name = url.toLocalFile();
+      const QFileInfo info(name);
+      if (!info.isDir()) {
+        dropped.files << name;
+        continue;
+      }
+      const QDir folder(name);
+      const QStringList texts =
+          folder.entryList({QStringLiteral("*.txt"), QStringLiteral("*.dos")},
+                           QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+      if (texts.isEmpty()) dropped.refused << QDir::toNativeSeparators(name);
+      for (const QString& text : texts) dropped.files << folder.filePath(text);
+    }
+  } else if (source->hasText()) {
+    // Names dragged as text, a line each.
+    for (const QString& line : source->text().split(QLatin1Char('\n'))) {
+      const QString name = line.trimmed();
+      if (!name.isEmpty()) dropped.files << name;
+    }
+  }
+  return dropped;
+}
+
 bool FileListBox::canInsertFromMimeData(const QMimeData* source) const {
-  return !localfiles(source).isEmpty() || QPlainTextEdit::canInsertFromMimeData(source);
+  return source->hasUrls() || QPlainTextEdit::canInsertFromMimeData(source);
 }
 
 void FileListBox::insertFromMimeData(const QMimeData* source) {
-  const QStringList files = localfiles(source);
-  if (files.isEmpty()) {
-    QPlainTextEdit::insertFromMimeData(source);
+  // A paste of files adds them; a paste of text is text.
+  if (source->hasUrls()) {
+    takefiles_(droppedfiles(source));
   } else {
-    addfiles_(files);
+    QPlainTextEdit::insertFromMimeData(source);
   }
 }
 
-QStringList FileListBox::localfiles(const QMimeData* source) {
-  QStringList files;
-  if (!source->hasUrls()) return files;
-  for (const QUrl& url : source->urls()) {
-    if (url.isLocalFile() && !QFileInfo(url.toLocalFile()).isDir()) files << url.toLocalFile();
+void FileListBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (isReadOnly() || !(event->mimeData()->hasUrls() || event->mimeData()->hasText())) {
+    event->ignore();
+    return;
   }
-  return files;
+  event->acceptProposedAction();
+}
+
+void FileListBox::dragMoveEvent(QDragMoveEvent* event) {
+  // No text cursor follows the pointer: a drop adds lines at the end.
+  if (isReadOnly()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void FileListBox::dropEvent(QDropEvent* event) {
+  if (isReadOnly()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  takefiles_(droppedfiles(event->mimeData()));
 }
 
 void LeftElidedLabel::paintEvent(QPaintEvent* /*event*/) {

@@ -15,6 +15,9 @@
 
 #include "base/screen.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMouseEvent;
 class QPaintEvent;
 
@@ -34,23 +37,35 @@ class Background final : public QWidget {
   std::function<void()> onclick_;
 };
 
+// What a drop or a paste of files on the file list brings: the local files
+// to add, in their order (a folder stands for its texts, as Open would show
+// them: its *.txt and *.dos files, by name), and what is refused (links to
+// other places, folders without texts), each named as given.
+struct DroppedFiles {
+  QStringList files;
+  QStringList refused;
+};
+[[nodiscard]] DroppedFiles droppedfiles(const QMimeData* source);
+
 // The "Files to process" box: files dropped on it from a file manager, or
-// pasted as files, are added as lines below the others, as Open adds them, in
-// the order given (folders are left out); text is taken as text.
+// pasted as files, are handed to takefiles, which adds them as lines below
+// the others; nothing dropped is ever put into a line as text (dropped text
+// goes the same way, a line for each of its lines). Typing and pasting text
+// stay as in any text box.
 class FileListBox final : public QPlainTextEdit {
  public:
-  FileListBox(QWidget* parent, std::function<void(const QStringList&)> addfiles)
-      : QPlainTextEdit(parent), addfiles_(std::move(addfiles)) {}
+  FileListBox(QWidget* parent, std::function<void(const DroppedFiles&)> takefiles)
+      : QPlainTextEdit(parent), takefiles_(std::move(takefiles)) {}
 
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
-  // The local files among the URLs of source, in their order.
-  static QStringList localfiles(const QMimeData* source);
-
-  std::function<void(const QStringList&)> addfiles_;
+  std::function<void(const DroppedFiles&)> takefiles_;
 };
 
 // "Number of Baseword Files" takes a whole number from 0 to 64 and nothing

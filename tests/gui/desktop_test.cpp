@@ -34,6 +34,7 @@
 #include "base/limits.h"
 #include "listcolours.h"
 #include "support/tempdir.h"
+#include "messagebar.h"
 #include "testwindow.h"
 
 namespace tavix {
@@ -178,6 +179,27 @@ TEST(Desktop, ACancelledRunLeavesAnEarlierResultsFileAsItWas) {
   EXPECT_EQ(files, 1);
 }
 
+// Many missing lists are named by their numbers in one short box, not a
+// path each (29 lists, 3 of them there).
+TEST(Desktop, MissingListsAreNamedByNumber) {
+  TempDir dir;
+  copyfixtures(dir);
+  TestWindow window;
+  window.setfiletext("one.txt\n");
+  window.edit("BaseWrdNum")->setText("29");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  window.answers = {};
+  window.findChild<QPushButton*>("Process_files")->click();
+  ASSERT_FALSE(window.asked.empty());
+  const QString box = window.asked.back();
+  EXPECT_TRUE(box.contains(QString::fromStdString("Lists 4-29 are missing in " +
+                                                dir.path().substr(0, dir.path().size() - 1))))
+      << box.toStdString();
+  EXPECT_FALSE(box.contains("BASEWRD4.txt")) << box.toStdString();
+  EXPECT_LE(box.count(QLatin1Char('\n')), 6);
+}
+
 // A base list that is a folder: an ERROR line, one box naming it, no offer
 // to rename a file, and the log's tab marked while the log is in front.
 TEST(Desktop, AListThatIsAFolderIsAnErrorWithoutAQuestion) {
@@ -212,8 +234,8 @@ TEST(Desktop, AnEmptyFileListIsTheOnlyBox) {
   EXPECT_EQ(window.asked, std::vector<QString>{"No files selected for processing, cannot run"});
 }
 
-// The list tools say in the status bar what they wrote, and in a box why
-// they wrote nothing.
+// The list tools say in the message bar what they wrote, or why they wrote
+// nothing.
 TEST(Desktop, ListToolsSayWhatTheyWrote) {
   TempDir dir;
   copyfixtures(dir);
@@ -222,13 +244,14 @@ TEST(Desktop, ListToolsSayWhatTheyWrote) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   struct Case {
     const char* source;
-    const char* status;
-    bool box;
+    const char* message;
+    TMessageBar::Kind kind;
   };
   const Case cases[] = {
-      {"basewrd1", "Make Head Word List: Wrote ", false},
-      {"nosuchlist", "Make Head Word List: nothing was written", true},
+      {"basewrd1", "Make Head Word List: Wrote ", TMessageBar::Kind::kPositive},
+      {"nosuchlist", "Make Head Word List wrote nothing:\nERROR", TMessageBar::Kind::kError},
   };
+  auto* bar = window.findChild<TMessageBar*>("MessageBar");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     window.asked.clear();
@@ -239,9 +262,9 @@ TEST(Desktop, ListToolsSayWhatTheyWrote) {
       dialog->findChild<QPushButton*>("CopyOK")->click();
     });
     window.MakeHeadWordList1Click();
-    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QLatin1String(c.status)))
-        << window.statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(window.asked.size(), c.box ? 1u : 0u);
+    EXPECT_TRUE(bar->text().startsWith(QLatin1String(c.message))) << bar->text().toStdString();
+    EXPECT_EQ(bar->kind(), c.kind);
+    EXPECT_TRUE(window.asked.empty());
   }
 }
 
@@ -332,11 +355,11 @@ TEST(Desktop, PastedTextBecomesAFileInTheList) {
   window.findChild<QPushButton*>("Paste_text")->click();
   ASSERT_EQ(window.filelinecount(), 3);
   EXPECT_NE(window.fileline(2), name);
-  // Nothing on the clipboard: a box, no file.
+  // Nothing on the clipboard: a word in the message bar, no file.
   QGuiApplication::clipboard()->clear();
   window.findChild<QAction*>("PasteText1")->trigger();
   EXPECT_EQ(window.filelinecount(), 3);
-  EXPECT_EQ(window.asked.size(), 1u);
+  EXPECT_EQ(window.findChild<TMessageBar*>("MessageBar")->kind(), TMessageBar::Kind::kWarning);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ class ToolDialogs : public ::testing::Test {
 
 TEST_F(ToolDialogs, MoveCopyStartsWithItsControlsInTheirStartState) {
   TFormCopyHeadwords dialog(rs, nullptr);
-  EXPECT_EQ(dialog.windowTitle(), "FormCopyHeadwords");
+  EXPECT_EQ(dialog.windowTitle(), "Move/Copy Basewords");
   expectcontrols(&dialog, {
                               {"Title", "QLabel", "Move/Copy basewords to other files", -1},
                               {"text0", "QLabel", "Move", -1},
@@ -299,6 +299,39 @@ TEST(ToolDialogsFromTheMenu, EveryOpeningShowsTheDefaults) {
   EXPECT_EQ(from, "basewrd1");
 }
 
+// The dialogs are laid out, not placed: in the fonts of today's desktops no
+// control overlaps another and each shows its whole text.
+TEST_F(ToolDialogs, ControlsNeverOverlapInLargerFonts) {
+  const QFont before = QApplication::font();
+  for (const int points : {10, 11, 12, 16}) {
+    QFont font = before;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    TFormCopyHeadwords movecopy(rs, nullptr);
+    TMakeHeadWord headwords(rs, nullptr);
+    for (QDialog* dialog : {static_cast<QDialog*>(&movecopy), static_cast<QDialog*>(&headwords)}) {
+      SCOPED_TRACE(dialog->objectName().toStdString() + " at " + std::to_string(points) + " pt");
+      dialog->show();
+      QApplication::processEvents();
+      std::vector<QWidget*> shown;
+      for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible()) shown.push_back(w);
+      }
+      for (QWidget* w : shown) {
+        EXPECT_TRUE(dialog->rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        for (QWidget* other : shown) {
+          if (other == w) continue;
+          EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+              << w->objectName().toStdString() << " overlaps " << other->objectName().toStdString();
+        }
+      }
+      dialog->hide();
+    }
+  }
+  QApplication::setFont(before);
+}
+
 TEST(ToolDialogsFromTheMenu, OkLogsToTheWindowsProgressBox) {
   TempDir dir;
   TestWindow window;
@@ -306,7 +339,7 @@ TEST(ToolDialogsFromTheMenu, OkLogsToTheWindowsProgressBox) {
     const char* action;
     const char* caption;
   };
-  for (const Item& item : {Item{"MakeNewBaseList1", "FormCopyHeadwords"},
+  for (const Item& item : {Item{"MakeNewBaseList1", "Move/Copy Basewords"},
                            Item{"MakeHeadWordList1", "Make Headword List"}}) {
     SCOPED_TRACE(item.action);
     QString caption;

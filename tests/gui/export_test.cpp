@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "export/export.h"
+#include "messagebar.h"
 #include "resultsview.h"
 #include "run/runtables.h"
 #include "support/tempdir.h"
@@ -87,7 +88,7 @@ TEST_F(ExportTest, WritesTheTablesOfTheLastRunInEachFormat) {
   exportto("out.json");
   ASSERT_TRUE(window.errors.empty()) << window.errors.front().toStdString();
   EXPECT_EQ(window.dialogs.back(), TestWindow::FileDialog::kExport);
-  EXPECT_EQ(window.statusBar()->currentMessage().toStdString(),
+  EXPECT_EQ(control<TMessageBar>(&window, "MessageBar")->text().toStdString(),
             "Exported to " + dir.path() + "out.json");
   const QJsonObject json =
       QJsonDocument::fromJson(QByteArray::fromStdString(dir.read("out.json"))).object();
@@ -112,7 +113,7 @@ TEST_F(ExportTest, WritesTheTablesOfTheLastRunInEachFormat) {
     EXPECT_EQ(dir.read(std::string("out-") + table + ".csv"), csvtable(tables, none, table));
   }
   EXPECT_TRUE(dir.exists("out-methods.csv"));
-  EXPECT_NE(window.statusBar()->currentMessage().indexOf("out-profile.csv"), -1);
+  EXPECT_NE(control<TMessageBar>(&window, "MessageBar")->text().indexOf("out-profile.csv"), -1);
 
   // XLSX: a workbook (a zip file).
   exportto("out.xlsx");
@@ -129,6 +130,46 @@ TEST_F(ExportTest, WritesTheTablesOfTheLastRunInEachFormat) {
   window.chosen.clear();
   exportitem->trigger();
   EXPECT_EQ(folder().size(), after.size());
+}
+
+// The question before files are replaced names every one of them, once the
+// extension is known (all seven of a CSV export); Cancel writes nothing.
+TEST_F(ExportTest, AsksBeforeReplacingAndNamesEveryFile) {
+  run("one.txt\ntwo.txt\n");
+  ASSERT_TRUE(window.errors.empty());
+  exportto("teach.csv");
+  exportto("teach.json");
+  ASSERT_TRUE(window.errors.empty());
+  ASSERT_TRUE(window.asked.empty());
+  const std::map<std::string, std::string> before = folder();
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"teach.csv",
+       {"teach-profile.csv", "teach-texts.csv", "teach-words.csv", "teach-families.csv",
+        "teach-coverage.csv", "teach-beyond.csv", "teach-methods.csv"}},
+      {"teach.json", {"teach.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.asked.clear();
+    window.answers = {false};
+    exportto(dir.path() + c.name);
+    ASSERT_EQ(window.asked.size(), 1u);
+    for (const std::string& file : c.named) {
+      EXPECT_NE(window.asked.front().indexOf(QString::fromStdString(dir.path() + file)), -1)
+          << file << " in " << window.asked.front().toStdString();
+    }
+    EXPECT_EQ(folder(), before);
+  }
+  // A new name is not asked about.
+  window.asked.clear();
+  exportto(dir.path() + "fresh.xlsx");
+  EXPECT_TRUE(window.asked.empty());
+  EXPECT_TRUE(dir.exists("fresh.xlsx"));
 }
 
 TEST_F(ExportTest, RefusesAFileOfTheRunAndWritesNothing) {
@@ -163,9 +204,9 @@ TEST_F(ExportTest, RefusesAFileOfTheRunAndWritesNothing) {
   after.erase("results_tavix.json");
   EXPECT_EQ(after, before);
 
-  // A run that leaves no results leaves nothing to export.
+  // A run that cannot start leaves the results of the run before to export.
   run("");
-  EXPECT_FALSE(exportitem->isEnabled());
+  EXPECT_TRUE(exportitem->isEnabled());
 }
 
 }  // namespace

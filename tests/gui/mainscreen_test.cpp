@@ -17,17 +17,21 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/paths.h"
 #include "helpwindow.h"
+#include "messagebar.h"
 #include "support/tempdir.h"
 #include "testwindow.h"
 
@@ -115,8 +119,8 @@ TEST_F(MainScreenTest, MenuHasItsItemsWithAccessKeys) {
   }
   EXPECT_EQ(items, QStringList({"Open1=&Open Ctrl+O", "Save1=&Save Ctrl+S",
                                 "Export1=E&xport... Ctrl+E", "WorkFolder1=&Work Folder... ", "ClearLog1=Clear &Log ",
-                                "MakeNewBaseList1=Move/Copy Basewords ",
-                                "MakeHeadWordList1=Make Head Word List ",
+                                "MakeNewBaseList1=Move/Copy &Basewords... ",
+                                "MakeHeadWordList1=Make &Head Word List... ",
                                 "RestoreLists1=&Restore Lists... ", "Exit1=&Exit Ctrl+Q"}));
   // Edit and Run, then Help, which stands in the menu bar itself.
   const QList<QAction*> top = window.menuBar()->actions();
@@ -427,22 +431,78 @@ TEST_F(MainScreenTest, FileNamesReachTheCoreAsLocalBytes) {
   EXPECT_EQ(window.filelines(), Lines({"M\xC3\xBCller.txt", "\xE2\x82\xAC.txt"}));
 }
 
-TEST_F(MainScreenTest, FilesDroppedOnTheListAreAddedAsLines) {
-  window.setfiletext("typed.txt");
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile("/t/a.txt"), QUrl("https://example.org/b.txt"),
-                QUrl::fromLocalFile("/t/c d.txt"),
-                QUrl::fromLocalFile(QString::fromStdString(dir.path()))});  // a folder
-  QWidget* target = window.textbox("ListFiles")->viewport();
-  const QPoint at(5, 5);
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &move);
-  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(target, &drop);
-  EXPECT_EQ(window.filelines(), Lines({"typed.txt", "/t/a.txt", "/t/c d.txt"}));
+// Drops on the file list add lines below the others, wherever the pointer
+// is: files as they are, a folder as its texts (as Open shows them), dragged
+// text a line for each line; a link elsewhere or a folder without texts is
+// refused in the message bar. Nothing goes into a line as text.
+TEST_F(MainScreenTest, DropsAddLinesAndNeverCorruptOne) {
+  std::filesystem::create_directories(dir.path() + "texts");
+  std::filesystem::create_directories(dir.path() + "empty");
+  dir.write("texts/b.txt", "b\n");
+  dir.write("texts/a.TXT", "a\n");
+  dir.write("texts/c.dos", "c\n");
+  dir.write("texts/notes.odt", "x");
+  dir.write("empty/readme.md", "x");
+  const QString texts = QString::fromStdString(dir.path() + "texts");
+  const QString empty = QString::fromStdString(dir.path() + "empty");
+  struct Case {
+    const char* what;
+    std::function<void(QMimeData&)> fill;
+    Lines added;
+    const char* refused;  // named in the message bar, nullptr: nothing refused
+  };
+  const Case cases[] = {
+      {"files",
+       [](QMimeData& d) {
+         d.setUrls({QUrl::fromLocalFile("/t/a.txt"), QUrl::fromLocalFile("/t/c d.txt")});
+       },
+       {"/t/a.txt", "/t/c d.txt"},
+       nullptr},
+      {"a folder",
+       [&](QMimeData& d) { d.setUrls({QUrl::fromLocalFile(texts)}); },
+       {dir.path() + "texts/a.TXT", dir.path() + "texts/b.txt", dir.path() + "texts/c.dos"},
+       nullptr},
+      {"a link and a file",
+       [](QMimeData& d) {
+         d.setUrls({QUrl("https://example.org/b.txt"), QUrl::fromLocalFile("/t/e.txt")});
+         d.setText("https://example.org/b.txt");
+       },
+       {"/t/e.txt"},
+       "https://example.org/b.txt"},
+      {"a folder without texts",
+       [&](QMimeData& d) { d.setUrls({QUrl::fromLocalFile(empty)}); },
+       {},
+       "empty"},
+      {"text", [](QMimeData& d) { d.setText("/t/f.txt\n/t/g.txt\n"); }, {"/t/f.txt", "/t/g.txt"},
+       nullptr},
+  };
+  auto* bar = window.findChild<TMessageBar*>("MessageBar");
+  QPlainTextEdit* list = window.textbox("ListFiles");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.setfiletext("/home/user/texts/alice.txt\ntyped.txt");
+    QMimeData data;
+    c.fill(data);
+    // The pointer in the middle of the first line.
+    QTextCursor middle(list->document());
+    middle.setPosition(8);
+    const QPoint at = list->cursorRect(middle).center();
+    QWidget* target = list->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    Lines expected = {"/home/user/texts/alice.txt", "typed.txt"};
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(window.filelines(), expected);
+    if (c.refused != nullptr) {
+      EXPECT_EQ(bar->kind(), TMessageBar::Kind::kWarning);
+      EXPECT_NE(bar->text().indexOf(QLatin1String(c.refused)), -1) << bar->text().toStdString();
+    }
+  }
 }
 
 // --- Keyboard ---

@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -279,6 +281,7 @@ TEST(BeyondPage, ShowsTheWordsBeyondTheLevelChosenWithTheirContext) {
   EXPECT_TRUE(beyond->words().empty());  // nothing read before the page is shown
   control<QTabWidget>(&window, "ResultsPages")->setCurrentWidget(beyond);
   beyond->load();  // the offscreen window is not shown
+  QTRY_VERIFY(beyond->loaded());
   EXPECT_EQ(level->value(), 3);
   EXPECT_EQ(level->minimum(), 1);
   EXPECT_EQ(level->maximum(), 3);
@@ -331,6 +334,7 @@ TEST(BeyondPage, ShowsTheWordsBeyondTheLevelChosenWithTheirContext) {
   // A new run starts again at its own last list, read afresh.
   run(window, "two.txt\n");
   beyond->load();
+  QTRY_VERIFY(beyond->loaded());
   EXPECT_EQ(level->value(), 3);
   for (const BeyondWord& w : beyond->words()) EXPECT_EQ(w.file, 0);
 
@@ -339,6 +343,7 @@ TEST(BeyondPage, ShowsTheWordsBeyondTheLevelChosenWithTheirContext) {
   run(window, "one.txt\ntwo.txt\n");
   std::filesystem::remove(dir.path() + "two.txt");
   beyond->load();
+  QTRY_VERIFY(beyond->loaded());
   const QString why = control<QLabel>(&window, "BeyondCount")->text();
   EXPECT_NE(why.indexOf("two.txt"), -1) << why.toStdString();
   EXPECT_FALSE(control<QPushButton>(&window, "SaveWords")->isEnabled());
@@ -354,11 +359,20 @@ TEST(BeyondPage, SavesCsvAndAWebPageAndRefusesAFileOfTheRun) {
   run(window, "one.txt\ntwo.txt\nreader.html\n");
   auto* beyond = control<TBeyondTab>(&window, "BeyondPage");
   beyond->load();
+  QTRY_VERIFY(beyond->loaded());
   beyond->setlevel(2);
   ASSERT_FALSE(beyond->words().empty());
 
   // CSV: the export's table of the words beyond, of the level shown.
   EXPECT_EQ(beyond->save(QString::fromStdString(dir.path() + "words.csv")), QString());
+  // A new file gets the user's usual mode for new files, not a private one.
+  {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.path() + "words.csv").c_str(), &st), 0);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  }
   FigureOptions options;
   options.beyondlevel = 2;
   const ProfileTables core =

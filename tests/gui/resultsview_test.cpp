@@ -192,13 +192,14 @@ TEST(ResultsView, ShowsTheResultsFileAndColoursTheTextByItsLists) {
   EXPECT_GT(painted[3], 0);
   EXPECT_GT(painted[kOtherCode], 0);
 
-  // A run that cannot start leaves the log in front and nothing to show.
+  // A run that cannot start leaves the log in front and the results of the
+  // run before, whose file it left as it was.
   pages->setCurrentIndex(0);
   window.setfiletext("");
   control<QPushButton>(&window, "Process_files")->click();
   EXPECT_EQ(pages->currentIndex(), 0);
-  EXPECT_EQ(view->reportcount(), 0);
-  EXPECT_TRUE(control<QLabel>(&window, "Notice")->isVisibleTo(view));
+  EXPECT_EQ(view->reportcount(), 1);
+  EXPECT_FALSE(control<QLabel>(&window, "Notice")->isVisibleTo(view));
 }
 
 TEST(ResultsView, BatchRunShowsEachResultsFileAndOpensItOnTheDesktop) {

@@ -22,6 +22,7 @@
 
 #include "support/resultsmask.h"
 #include "support/tempdir.h"
+#include "resultsview.h"
 #include "testwindow.h"
 
 namespace tavix {
@@ -131,6 +132,26 @@ TEST(WindowRun, EmptyFileListIsAnnouncedAndTheWindowGoesOn) {
   EXPECT_TRUE(window.errors.empty());
 }
 
+// A run that cannot start leaves the results of the run before in the view,
+// and Export with them: their results file is as it was.
+TEST(WindowRun, ARunThatCannotStartKeepsTheResultsBefore) {
+  TempDir dir;
+  copyfixtures(dir);
+  TestWindow window;
+  window.setfiletext("one.txt");
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  clickprocess(window);
+  auto* view = window.findChild<TResultsView*>("ResultsView");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->reportcount(), 1);
+  std::filesystem::rename(dir.path() + "BASEWRD2.txt", dir.path() + "BASEWRD2.old");
+  window.answers = {false, false, false};
+  clickprocess(window);
+  EXPECT_EQ(view->reportcount(), 1);
+  EXPECT_TRUE(window.findChild<QAction*>("Export1")->isEnabled());
+}
+
 TEST(WindowRun, MissingFilesLeaveTheListAndTheRunCoversTheRest) {
   TempDir dir;
   copyfixtures(dir);
@@ -161,14 +182,24 @@ TEST(WindowRun, TheBarMovesWithinABigFile) {
   auto* bar = window.findChild<QProgressBar*>("RunBar");
   ASSERT_NE(bar, nullptr);
   std::vector<int> within;  // values of the bar inside the first of two files
-  QObject::connect(bar, &QProgressBar::valueChanged, [bar, &within](int value) {
-    if (bar->maximum() > 0 && value > 0 && value < bar->maximum() / 2) within.push_back(value);
+  QStringList texts;        // and its texts meanwhile
+  QObject::connect(bar, &QProgressBar::valueChanged, [bar, &within, &texts](int value) {
+    if (bar->maximum() > 0 && value > 0 && value < bar->maximum() / 2) {
+      within.push_back(value);
+      texts << bar->text();
+    }
   });
   clickprocess(window);
   EXPECT_TRUE(window.errors.empty());
   EXPECT_GE(within.size(), 2U);
   EXPECT_TRUE(std::is_sorted(within.begin(), within.end()));
-  // The text still counts files.
+  // The text counts the file being read with the share done, never "0 of
+  // 2 files" at 40%; at the end it counts files.
+  ASSERT_FALSE(texts.isEmpty());
+  for (const QString& text : texts) {
+    EXPECT_TRUE(text.startsWith("File 1 of 2, ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith('%')) << text.toStdString();
+  }
   EXPECT_EQ(bar->format(), "2 of 2 files");
 }
 
@@ -241,7 +272,9 @@ TEST(WindowRun, RunKeepsTheWindowAliveAndClosingAsks) {
   EXPECT_TRUE(held);
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.asked, std::vector<QString>(
-                              {"Files are being processed. Cancel the run and close the window?"}));
+                              {"Files are being processed. Stop the run and close the window?"}));
+  // Its buttons say what they do: no Cancel that means "keep running".
+  EXPECT_EQ(window.buttons.back(), QStringList({"&Stop and Close", "&Keep Running"}));
   EXPECT_FALSE(window.offthread);
   EXPECT_TRUE(window.errors.empty());
   // The click on Mark Texts is gone; the boxes are as they were.

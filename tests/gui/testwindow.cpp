@@ -54,10 +54,12 @@ QString TestWindow::choosefolder(const QString& folder) {
   return name;
 }
 
-bool TestWindow::askuser(const QString& text, bool withcancel) {
+bool TestWindow::askuser(const QString& text, bool withcancel, const QString& okcaption,
+                         const QString& cancelcaption) {
   if (QThread::currentThread() != thread()) offthread = true;
   asked.push_back(text);
-  if (realboxes) return Tmain_screen::askuser(text, withcancel);
+  buttons.push_back({okcaption, cancelcaption});
+  if (realboxes) return Tmain_screen::askuser(text, withcancel, okcaption, cancelcaption);
   if (answers.empty()) return true;
   const bool answer = answers.front();
   answers.pop_front();

@@ -34,6 +34,7 @@ class TestWindow final : public Tmain_screen {
   std::deque<QString> chosenfolders;    // next folder dialogs' choices; empty = cancelled
   std::deque<bool> answers;             // next message boxes' answers (OK when empty)
   std::vector<QString> asked;           // texts of the message boxes shown
+  std::vector<QStringList> buttons;     // their buttons' captions when named
   std::vector<QString> errors;          // texts the error handler showed
   std::vector<QString> fatal;           // texts of the fatal stop
   bool realboxes = false;               // show real message boxes instead
@@ -55,7 +56,8 @@ class TestWindow final : public Tmain_screen {
  protected:
   QStringList choosefiles(FileDialog which, const QString& folder) override;
   QString choosefolder(const QString& folder) override;
-  bool askuser(const QString& text, bool withcancel) override;
+  bool askuser(const QString& text, bool withcancel, const QString& okcaption = QString(),
+               const QString& cancelcaption = QString()) override;
   void showerror(const QString& text) override;
   void fatalstop(const QString& text) override;
   void reportprogress(const RunProgress& progress) override;
