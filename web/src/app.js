@@ -39,13 +39,15 @@ async function readfile(file, name = file.name) {
 }
 
 // A name for a text that no other input has yet ("a.txt", "a (2).txt" ...).
+// The names of the run's folder that are not texts' are never given to one.
 function freename(name) {
-  const taken = new Set(state.texts.map((t) => t.name));
-  if (!taken.has(name)) return name;
+  const taken = new Set(state.texts.map((t) => t.name.toLowerCase()));
+  const free = (n) => !taken.has(n.toLowerCase()) && !/^(basewrd\d+|tavix)\.txt$|^tavix\.lock$/i.test(n);
+  if (free(name)) return name;
   const dot = name.lastIndexOf('.');
   const stem = dot > 0 ? name.slice(0, dot) : name;
   const ext = dot > 0 ? name.slice(dot) : '';
-  for (let n = 2; ; ++n) if (!taken.has(`${stem} (${n})${ext}`)) return `${stem} (${n})${ext}`;
+  for (let n = 2; ; ++n) if (free(`${stem} (${n})${ext}`)) return `${stem} (${n})${ext}`;
 }
 
 async function addtexts(files) {
@@ -288,7 +290,11 @@ function showresult(r) {
   state.result = r;
   status(kStatus[r.exitStatus] ?? `Ended with status ${r.exitStatus}.`);
   const errors = r.messages.filter((l) => l.trim() !== '');
+  // The log's ERROR lines say what was wrong in an input that the run
+  // skipped (a bad line of a list, a text that could not be read).
+  const logged = r.log.filter((l) => l.startsWith('ERROR') || l.startsWith('SKIPPING'));
   if (r.exitStatus !== 0) problem(errors.join('\n') || kStatus[r.exitStatus]);
+  else if (logged.length) problem(`The run went on past these problems:\n${logged.join('\n')}`);
   $('log').textContent = [...r.log, ...r.messages].join('\n');
   if (r.exitStatus !== 0 && r.exitStatus !== 4) {
     $('results').hidden = true;
@@ -341,11 +347,14 @@ function showdownloads(r) {
   }
 }
 
-function exportcsv() {
-  const r = state.result;
-  for (const [name, bytes] of r.files) {
-    if (name.startsWith(`${state.exportstem}-`) && name.endsWith('.csv')) download(name, bytes, 'text/csv');
+// The CSV export is a file per table: one zip of them.
+async function exportcsv() {
+  const { zipSync } = await import('./vendor/fflate.js');
+  const entries = {};
+  for (const [name, bytes] of state.result.files) {
+    if (name.startsWith(`${state.exportstem}-`) && name.endsWith('.csv')) entries[name] = bytes;
   }
+  download(`${state.exportstem}-csv.zip`, zipSync(entries), 'application/zip');
 }
 
 // A CSV file of the export as rows of cells; numbers become numbers.
@@ -571,12 +580,11 @@ function wire() {
   $('pick-texts').addEventListener('change', async (e) => { await addtexts([...e.target.files]); e.target.value = ''; });
   $('pick-folder').addEventListener('change', async (e) => { await addtexts(folderTexts([...e.target.files])); e.target.value = ''; });
   $('clear-texts').addEventListener('click', () => { state.texts = []; showtexts(); });
+  // Texts may be dropped anywhere on the page.
   const drop = $('drop');
-  for (const target of [drop, document.body]) {
-    target.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
-    target.addEventListener('dragleave', () => drop.classList.remove('over'));
-    target.addEventListener('drop', ondrop);
-  }
+  document.body.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
+  document.body.addEventListener('dragleave', () => drop.classList.remove('over'));
+  document.body.addEventListener('drop', ondrop);
   $('paste-add').addEventListener('click', () => {
     const text = $('paste-text').value;
     if (!text) { problem('The pasted text is empty.'); return; }
