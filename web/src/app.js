@@ -438,8 +438,9 @@ function table(columns, rows, caption) {
     for (const col of columns) {
       const td = tr.insertCell();
       const v = col.value(row);
-      td.textContent = v === null || v === undefined ? '' : String(v);
+      td.textContent = v === null || v === undefined ? '' : col.percent ? v.toFixed(2) : String(v);
       if (typeof v === 'number') td.className = 'num';
+      if (col.wrap) td.className = 'wrap';
     }
   }
   return t;
@@ -453,9 +454,9 @@ function showtables(tables) {
   $('view-profile').replaceChildren(table([
     { label: 'Word list', value: (r) => listname(r.list) },
     { label: 'Tokens', value: (r) => r.tokens },
-    { label: 'Tokens %', value: (r) => r.tokens_percent },
+    { label: 'Tokens %', percent: true, value: (r) => r.tokens_percent },
     { label: 'Types', value: (r) => r.types },
-    { label: 'Types %', value: (r) => r.types_percent },
+    { label: 'Types %', percent: true, value: (r) => r.types_percent },
     { label: 'Families', value: (r) => r.families },
   ], tables.profile, 'The profile'));
   showcoverage(tables.coverage);
@@ -465,8 +466,8 @@ function showtables(tables) {
     { label: 'Text', value: (r) => r.text ?? r.kind },
     { label: 'Tokens', value: (r) => r.tokens },
     { label: 'Types', value: (r) => r.types },
-    ...lists.map((n) => ({ label: `List ${n} %`, value: (r) => r[`list_${n}_percent`] })),
-    { label: 'Not in the lists %', value: (r) => r.none_percent },
+    ...lists.map((n) => ({ label: `List ${n} %`, percent: true, value: (r) => r[`list_${n}_percent`] })),
+    { label: 'Not in the lists %', percent: true, value: (r) => r.none_percent },
     ...tables.coverage.thresholds.map((t) => ({ label: `${t.percent}% at list`, value: (r) => r[`reach_${t.percent}`] })),
   ], texts, 'Every text'));
   showwords();
@@ -478,7 +479,7 @@ function showtables(tables) {
     { label: 'Range', value: (r) => r.range },
     { label: 'Text', value: (r) => r.text },
     { label: 'Line', value: (r) => r.line },
-    { label: 'Context', value: (r) => r.context },
+    { label: 'Context', wrap: true, value: (r) => r.context },
   ], beyond.words.slice(0, kMaxRows),
   `Words beyond list ${beyond.level}` + (beyond.words.length > kMaxRows ? ` (the first ${kMaxRows} of ${beyond.words.length})` : '')));
 }
@@ -517,8 +518,11 @@ function showcoverage(coverage) {
   svg.setAttribute('class', 'chart');
   const reached = coverage.thresholds.map((t) => `${t.percent}%: ${t.list ? `list ${t.list}` : 'not reached'}`);
   svg.setAttribute('aria-label', `Coverage by list: ${steps.map((s) => `list ${s.list} ${s.cumulative_percent}%`).join(', ')}. ${reached.join(', ')}`);
-  const x = (i) => pad + (steps.length <= 1 ? 0 : (i * (w - 2 * pad)) / (steps.length - 1));
-  const y = (p) => h - pad - (p * (h - 2 * pad)) / 100;
+  // The per cent axis starts at the tens below the lowest point.
+  const low = Math.max(0, Math.min(...steps.map((s) => s.cumulative_percent), 100) - 10);
+  const floor = Math.floor(low / 10) * 10;
+  const x = (i) => pad + 20 + (steps.length <= 1 ? 0 : (i * (w - 2 * pad - 20)) / (steps.length - 1));
+  const y = (p) => h - pad - ((p - floor) * (h - 2 * pad)) / (100 - floor);
   const add = (tag, attrs, text) => {
     const e = document.createElementNS(ns, tag);
     for (const [k, v] of Object.entries(attrs)) e.setAttribute(k, v);
@@ -526,19 +530,22 @@ function showcoverage(coverage) {
     svg.append(e);
     return e;
   };
-  add('line', { x1: pad, y1: y(0), x2: w - pad, y2: y(0), class: 'axis' });
-  add('line', { x1: pad, y1: y(0), x2: pad, y2: y(100), class: 'axis' });
-  for (const t of coverage.thresholds) {
-    add('line', { x1: pad, y1: y(t.percent), x2: w - pad, y2: y(t.percent), class: 'level' });
-    add('text', { x: w - pad, y: y(t.percent) - 4, 'text-anchor': 'end', class: 'label' }, `${t.percent}%`);
-  }
+  add('line', { x1: pad + 20, y1: y(floor), x2: w - pad, y2: y(floor), class: 'axis' });
+  add('line', { x1: pad + 20, y1: y(floor), x2: pad + 20, y2: y(100), class: 'axis' });
+  coverage.thresholds.forEach((t, i) => {
+    add('line', { x1: pad + 20, y1: y(t.percent), x2: w - pad, y2: y(t.percent), class: 'level' });
+    // Close levels: one label above its line, the next below.
+    add('text', { x: w - pad, y: y(t.percent) + (i % 2 ? -4 : 14), 'text-anchor': 'end', class: 'label' }, `${t.percent}%`);
+  });
   add('polyline', { points: steps.map((s, i) => `${x(i)},${y(s.cumulative_percent)}`).join(' '), class: 'curve' });
   steps.forEach((s, i) => {
     add('circle', { cx: x(i), cy: y(s.cumulative_percent), r: 4, class: 'point' });
     add('text', { x: x(i), y: h - pad + 16, 'text-anchor': 'middle', class: 'label' }, `${s.list}`);
   });
-  add('text', { x: 4, y: y(100) + 4, class: 'label' }, '100%');
-  add('text', { x: 4, y: y(0), class: 'label' }, '0%');
+  add('text', { x: pad + 14, y: y(100) + 4, 'text-anchor': 'end', class: 'label' }, '100%');
+  add('text', { x: pad + 14, y: y(floor) + 4, 'text-anchor': 'end', class: 'label' }, `${floor}%`);
+  add('text', { x: w / 2, y: h - 6, 'text-anchor': 'middle', class: 'label' }, 'Base lists, one after another');
+  add('text', { x: 12, y: h / 2, 'text-anchor': 'middle', class: 'label', transform: `rotate(-90 12 ${h / 2})` }, 'Tokens covered');
   const p = document.createElement('p');
   p.textContent = `Coverage: ${reached.join(', ')}`;
   $('view-coverage').replaceChildren(svg, p);
