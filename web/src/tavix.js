@@ -236,6 +236,7 @@ class DirectEngine {
     const errors = new LineSink((line) => onprogress?.({ line, error: true }));
     const engine = await this.instance(log, errors);
     const FS = engine.FS;
+    growbydoubling(FS);
     FS.mkdirTree(folder);
     FS.mkdirTree(kTablesName.slice(0, kTablesName.lastIndexOf('/')));
     for (const f of inputs) FS.writeFile(`${folder}/${f.name}`, f.bytes);
@@ -254,6 +255,20 @@ class DirectEngine {
   }
 
   close() {}
+}
+
+// The engine's files in memory grow by an eighth once past a megabyte, each
+// time copied whole: a results file or scratch file of many megabytes
+// written a line at a time is copied over and over. Doubling instead keeps
+// the copies to twice the final size.
+function growbydoubling(FS) {
+  const MEMFS = FS.filesystems.MEMFS;
+  const grow = MEMFS.expandFileStorage;
+  MEMFS.expandFileStorage = function (node, wanted) {
+    const had = node.contents ? node.contents.length : 0;
+    if (had >= wanted) return;
+    grow.call(this, node, Math.max(wanted, had * 2));
+  };
 }
 
 // Runs tavix-cli with args (without the program's name) in engine.

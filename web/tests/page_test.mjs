@@ -291,6 +291,27 @@ test('axe-core finds no serious violation with results shown, light and dark', a
   await page.close();
 });
 
+test('once visited, the page opens and runs offline', async () => {
+  const page = await openpage();
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((ok) => navigator.serviceWorker.addEventListener('controllerchange', ok));
+    }
+  });
+  await chrome.context.setOffline(true);
+  try {
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('version').textContent !== '');
+    await page.setInputFiles('#pick-texts', upload([fixture('text1.txt')]));
+    await runpage(page);
+    assert.equal(await page.locator('#results').isVisible(), true);
+  } finally {
+    await chrome.context.setOffline(false);
+    await page.close();
+  }
+});
+
 test('the page asked nothing of any other address', () => {
   assert.deepEqual(outside, []);
 });
