@@ -7,6 +7,9 @@
 #   fuzz      build and run the fuzz targets (tests/fuzz/run.sh)
 #   package   build the Debian packages and check them (scripts/check_package.sh,
 #             also in a clean chroot with --chroot)
+#   web       build the page and run its tests (web/build.sh, web/test.sh): Debian's
+#             emscripten and chromium, node with npm (npm ci fetches the libraries
+#             pinned in web/package-lock.json)
 #
 #   scripts/deps.sh TARGET...          install what those targets need and is missing
 #   scripts/deps.sh --list TARGET...   print the packages, one line, installing nothing
@@ -35,7 +38,10 @@ deps_packages() {
       fuzz) list+=("${core[@]}" clang-14 libclang-rt-14-dev) ;;
       package) list+=("${core[@]}" "${window[@]}" dpkg-dev debhelper lintian blhc
                       desktop-file-utils appstream man-db mmdebstrap autopkgtest) ;;
-      *) echo "deps.sh: unknown target '$target' (build, test, bench, fuzz or package)" >&2
+      web) list+=("${core[@]}" emscripten chromium nodejs)
+           # A node from elsewhere (NodeSource) brings its own npm.
+           command -v npm >/dev/null || list+=(npm) ;;
+      *) echo "deps.sh: unknown target '$target' (build, test, bench, fuzz, package or web)" >&2
          return 2 ;;
     esac
   done
@@ -76,7 +82,7 @@ configure_build() {
 # Run as a command.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   set -euo pipefail
-  usage="Usage: scripts/deps.sh [--list] build|test|bench|fuzz|package..."
+  usage="Usage: scripts/deps.sh [--list] build|test|bench|fuzz|package|web..."
   list=false
   if [ "${1-}" = "--list" ]; then
     list=true

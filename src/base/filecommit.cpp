@@ -40,7 +40,13 @@ constexpr std::chrono::milliseconds kPause{50};
 std::string randomtag() {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6] = {};
-  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+#ifdef TAVIX_WEB  // no getrandom in the browser, whose files belong to one run alone
+  const bool random = false;
+#else
+  const bool random =
+      ::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bytes);
+#endif
+  if (!random) {
     // No entropy yet: the time and the process still make a name that is
     // checked by an exclusive create.
     auto seed = static_cast<unsigned long long>(

@@ -262,9 +262,11 @@ void renamefile(const std::string& from, const std::string& to) {
 }
 
 bool renamenew(const std::string& from, const std::string& to) {
+#ifndef TAVIX_WEB  // the browser's file system has no renameat2, and no other process
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
   if (errno != EINVAL && errno != ENOSYS) throwfileerror("rename", from);
+#endif
   // A file system without the flag: a look, then the rename.
   struct stat st {};
   if (::lstat(to.c_str(), &st) == 0) return false;

@@ -1,8 +1,12 @@
 #include "export/export.h"
 
 #include <fcntl.h>
+// The browser build (TAVIX_WEB) has neither library: it hashes with
+// base/sha256.h and leaves workbooks to the page.
+#ifndef TAVIX_WEB
 #include <nettle/sha2.h>
 #include <xlsxwriter.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -17,6 +21,9 @@
 #include "base/fileerror.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
+#include "base/floatchars.h"
+#include "base/platform.h"
+#include "base/sha256.h"
 #include "base/textcodec.h"
 #include "base/textfile.h"
 
@@ -131,7 +138,7 @@ std::string fixed2(double value) {
   char buf[64];
   const double hundredths = value * 100.0;
   const int decimals = std::abs(hundredths - std::round(hundredths)) > 1e-6 ? 3 : 2;
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  const auto res = fixedtochars(buf, buf + sizeof buf, value, decimals);
   return std::string(buf, res.ptr);
 }
 
@@ -558,6 +565,11 @@ Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
 
 // --- XLSX ---
 
+#ifdef TAVIX_WEB
+void writexlsx(const std::vector<Table>&, const std::string& name) {
+  throw FileError("write", name, "this build writes no XLSX workbooks (export to JSON or CSV)");
+}
+#else
 void checkxlsx(lxw_error status, const std::string& name) {
   if (status != LXW_NO_ERROR) {
     throw FileError("write", name, lxw_strerror(status));
@@ -603,6 +615,7 @@ void writexlsx(const std::vector<Table>& tables, const std::string& name) {
   }
   checkxlsx(workbook_close(book), name);
 }
+#endif
 
 // --- Writing ---
 
@@ -703,27 +716,43 @@ std::vector<std::string> exportfiles(std::string_view name) {
   return files;
 }
 
+#ifdef TAVIX_WEB
+using Sha256State = Sha256;
+#else
+// nettle's SHA-256 behind the calls of Sha256 (base/sha256.h).
+class Sha256State final {
+ public:
+  Sha256State() { sha256_init(&ctx_); }
+  void update(const uint8_t* data, std::size_t n) { sha256_update(&ctx_, n, data); }
+  [[nodiscard]] std::array<uint8_t, 32> digest() {
+    std::array<uint8_t, 32> d{};
+    sha256_digest(&ctx_, SHA256_DIGEST_SIZE, d.data());
+    return d;
+  }
+
+ private:
+  sha256_ctx ctx_;
+};
+#endif
+
 std::string filesha256(const std::string& name) {
   const int fd = openfile(name, O_RDONLY, "open");
-  sha256_ctx ctx;
-  sha256_init(&ctx);
+  Sha256State ctx;
   std::array<char, 1 << 16> buf;
   try {
     while (true) {
       const std::size_t n = readsome(fd, buf.data(), buf.size(), name);
       if (n == 0) break;
-      sha256_update(&ctx, n, reinterpret_cast<const uint8_t*>(buf.data()));
+      ctx.update(reinterpret_cast<const uint8_t*>(buf.data()), n);
     }
   } catch (...) {
     closequietly(fd, name);
     throw;
   }
   closefile(fd, name);
-  uint8_t digest[SHA256_DIGEST_SIZE];
-  sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
-  for (const uint8_t b : digest) {
+  for (const uint8_t b : ctx.digest()) {
     hex += kHex[b >> 4];
     hex += kHex[b & 15];
   }
@@ -899,7 +928,7 @@ std::vector<std::string> exporttables(const ProfileTables& tables, const ExportM
   };
   std::size_t books = 0;
   for (std::size_t n = 0; n < names.size(); ++n) books += isbook(n) ? 1 : 0;
-  if (books > 0 && books < names.size()) {
+  if (kHaveThreads && books > 0 && books < names.size()) {
     // Each side stops at its first failure, as one writer in order does.
     const auto writeall = [&](bool book) {
       for (std::size_t n = 0; n < names.size(); ++n) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/fileops.h"
+#include "base/floatchars.h"
 #include "base/textfile.h"
 #include "base/textutil.h"
 #include "baselists/baselistformat.h"
@@ -77,7 +78,7 @@ int32_t firstreaching(std::size_t lists, const Cum& cum, int64_t total, double p
 std::string fixed(double value, int decimals) {
   char buf[64];
   const auto res =
-      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+      fixedtochars(buf, buf + sizeof buf, value, decimals);
   return std::string(buf, res.ptr);
 }
 
@@ -600,7 +601,7 @@ bool parsethresholds(std::string_view text, std::vector<double>& thresholds) {
       return false;
     }
     double value = 0;
-    const auto res = std::from_chars(item.data(), item.data() + item.size(), value);
+    const auto res = doublefromchars(item.data(), item.data() + item.size(), value);
     if (res.ec != std::errc() || res.ptr != item.data() + item.size()) return false;
     if (!(value > 0.0 && value <= 100.0) || thousandths(value) == 0) return false;
     // A finer threshold would be applied as another one, under its label.

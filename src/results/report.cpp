@@ -103,8 +103,13 @@ std::string percenttext(int64_t value, int64_t total, std::size_t width) {
 }
 
 std::size_t heapbytesinuse() {
+#ifdef TAVIX_WEB  // the browser's allocator has only the older call, whose counts are ints
+  const struct mallinfo info = mallinfo();
+  return static_cast<std::size_t>(info.uordblks) + static_cast<std::size_t>(info.hblkhd);
+#else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#endif
 }
 
 std::string listlabel(int32_t n) {
