@@ -19,7 +19,7 @@ deps_packages() {
   # deps_packages TARGET...: the packages of the targets, each once, in order.
   local core=(build-essential cmake ninja-build pkgconf python3
               # the export of results (XLSX, JSON, SHA-256 of the lists)
-              libxlsxwriter-dev nlohmann-json3-dev nettle-dev)
+              libxlsxwriter-dev nlohmann-json3-dev nettle-dev zlib1g-dev)
   # Qt Charts needs the OpenGL module's CMake files, which its package does
   # not pull in; the window's icon is drawn with rsvg-convert.
   local window=(qt6-base-dev qt6-charts-dev libqt6opengl6-dev librsvg2-bin)
