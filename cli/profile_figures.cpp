@@ -136,7 +136,7 @@ std::string takefigureoption(std::size_t index, const std::string& value, const 
 std::string checkfigures(const FigureRequest& request, const std::vector<std::string>& files,
                          const std::string& results, bool batch, const std::string& stoplist,
                          int32_t numlists) {
-  if (!request.knownname.empty() && !fileexists(request.knownname)) {
+  if (!request.knownname.empty() && filekind(request.knownname) == FileKind::kNone) {
     return "known-words file '" + request.knownname + "' does not exist";
   }
   if (request.figures.beyondlevel > numlists) {
