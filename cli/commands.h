@@ -2,7 +2,8 @@
 // command word) and returns the exit status: 0 done, 1 could not do its work
 // (or a file error), 2 usage error, 3 the node store's fatal error, 4 a
 // profile run wrote its results but left out an input it was given, 5 a change
-// of lists left unfinished (the next command finishes it).
+// of lists left unfinished (the next command finishes it), 6 a profile run
+// updated the lists but its export failed.
 #ifndef TAVIX_CLI_COMMANDS_H_
 #define TAVIX_CLI_COMMANDS_H_
 
@@ -17,6 +18,9 @@ inline constexpr const char* kProgramName = "tavix-cli";
 // The exit status of a change of lists that was committed but could be
 // neither finished nor undone (CommitUnfinished).
 inline constexpr int kExitUnfinished = 5;
+// The exit status of a profile run that updated the lists (committed) but
+// could not write its export: the lists are new, the export is missing.
+inline constexpr int kExitListsUpdated = 6;
 
 int profilecommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int movecopycommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

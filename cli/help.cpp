@@ -18,7 +18,8 @@ std::string helptext() {
          "changed); 2 usage error; 3 the word store failed beyond repair; 4 a profile\n"
          "wrote its results but left out an input; 5 a change of lists could neither be\n"
          "finished nor undone: the message names the lists that are new, and the next\n"
-         "command in the folder finishes it (do not rerun it).\n";
+         "command in the folder finishes it (do not rerun it); 6 a profile updated the\n"
+         "lists, but its export failed (do not rerun the update).\n";
 }
 
 }  // namespace tavix

@@ -112,7 +112,7 @@ enum Id : std::size_t {
   kMark,
   kOverwrite,
   kFigures,  // the options of figureoptions(), in their order
-  kYes = kFigures + 4,
+  kYes = kFigures + 5,
   kNo,
   kQuiet,
   kWait,
@@ -146,6 +146,7 @@ std::vector<Option> profileoptions() {
       figureoptions()[1],
       figureoptions()[2],
       figureoptions()[3],
+      figureoptions()[4],
       {"yes", 'y', nullptr, "answer OK to every question"},
       {"no", 0, nullptr, "answer Cancel to every question"},
       {"quiet", 'q', nullptr, "do not echo the progress log"},
@@ -268,7 +269,8 @@ std::string parseprofile(const std::vector<std::string>& args, ProfileOptions& o
   if (opts.stoplistgiven && !fileexists(opts.stoplist)) {
     return "stop-list file '" + opts.stoplist + "' does not exist";
   }
-  return checkfigures(opts.figures, opts.files, opts.results, opts.batch, opts.stoplist);
+  return checkfigures(opts.figures, opts.files, opts.results, opts.batch, opts.stoplist,
+                      opts.lists);
 }
 
 // Sets the window's controls as the options give them.
@@ -377,6 +379,7 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
         status = kFailed;
       }
     }
+    if (status == kDone && !prepareexports(rs, opts.figures, opts.quiet, err)) status = kFailed;
     if (status == kDone) {
       rs.collectresults = !opts.quiet || !opts.figures.exportnames.empty();
       // The summary alone shows the profile rows and their coverage: it
@@ -387,7 +390,19 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
       if (rs.cannotrun) status = kFailed;
       else if (screen.skippedinputs() > 0) status = kSkippedInput;
       screen.finish();
-      if (!reportfigures(rs, opts.figures, opts.quiet, out, err)) status = kFailed;
+      if (!reportfigures(rs, opts.figures, opts.quiet, out, err)) {
+        if (rs.listsupdated) {
+          // Not "no list changed": a script that ran the update again would
+          // count its texts twice.
+          err << kProgramName
+              << ": the base lists were updated, but the export was not written: do not run "
+                 "the update again; export from the results another way or run without "
+                 "--update\n";
+          status = kExitListsUpdated;
+        } else {
+          status = kFailed;
+        }
+      }
     }
   } catch (const RunCancelled&) {
     // The log says so.

@@ -12,7 +12,7 @@
 namespace tavix {
 namespace {
 
-enum Id : std::size_t { kExport, kCoverage, kKnown, kBeyond };
+enum Id : std::size_t { kExport, kCoverage, kKnown, kBeyond, kForce };
 
 // The counters of the results file's profile table, from the profile.
 RunCounters tablecounters(const ProfileData& p) {
@@ -61,7 +61,7 @@ std::vector<std::string> writtenfiles(const RunState& rs, const std::vector<std:
   return names;
 }
 
-void printsummary(const ProfileData& profile, const Coverage& coverage,
+void printsummary(const ProfileData& profile, const Coverage& coverage, int32_t level,
                   const std::vector<std::string>& written, std::ostream& out) {
   const RunCounters counters = tablecounters(profile);
   out << "\n" << kProfileHead << "\n\n";
@@ -70,6 +70,12 @@ void printsummary(const ProfileData& profile, const Coverage& coverage,
   }
   out << otherrow(counters) << "\n\n" << totalrow(counters) << "\n\n";
   if (!coverage.reach.empty()) out << "Coverage: " << coverageline(coverage) << "\n";
+  if (!profile.lists.empty()) {
+    const BeyondCount beyond = beyondcount(profile, level);
+    out << "Beyond list " << beyond.level << ": " << beyond.types
+        << (beyond.types == 1 ? " type, " : " types, ") << beyond.tokens
+        << (beyond.tokens == 1 ? " token\n" : " tokens\n");
+  }
   if (!written.empty()) {
     out << "Files written:\n";
     for (const std::string& name : written) out << "  " << name << "\n";
@@ -84,7 +90,9 @@ std::vector<Option> figureoptions() {
                             "(repeatable)"},
       {"coverage", 0, "LIST", "coverage thresholds in per cent (default 95,98)"},
       {"known", 0, "FILE", "words counted as known for coverage (one a line, or a base list)"},
-      {"beyond", 0, "N", "export the words beyond list N (0 to 64; default the last list)"},
+      {"beyond", 0, "N", "export the words beyond list N (0 to the number of lists; default "
+                         "the last list)"},
+      {"force", 0, nullptr, "replace export files that exist without asking"},
   };
 }
 
@@ -99,9 +107,11 @@ std::string takefigureoption(std::size_t index, const std::string& value, const 
       request.exportnames.push_back(value);
       break;
     case kCoverage:
-      if (!parsethresholds(value, request.figures.thresholds)) {
-        return "invalid coverage '" + value +
-               "' (per cents above 0 and at most 100, separated by commas, e.g. 90,95,98)";
+      if (const std::string why = thresholdproblem(value, request.figures.thresholds);
+          !why.empty()) {
+        return "invalid coverage '" + value + "': " + why +
+               " (per cents above 0 and at most 100 with at most three decimals, each once, "
+               "separated by commas, e.g. 90,95,97.5)";
       }
       break;
     case kKnown:
@@ -113,6 +123,9 @@ std::string takefigureoption(std::size_t index, const std::string& value, const 
         return "invalid level '" + value + "' (a whole number from 0 to 64)";
       }
       break;
+    case kForce:
+      request.force = true;
+      return {};
     default:
       return {};
   }
@@ -121,9 +134,14 @@ std::string takefigureoption(std::size_t index, const std::string& value, const 
 }
 
 std::string checkfigures(const FigureRequest& request, const std::vector<std::string>& files,
-                         const std::string& results, bool batch, const std::string& stoplist) {
-  if (!request.knownname.empty() && !fileexists(request.knownname)) {
+                         const std::string& results, bool batch, const std::string& stoplist,
+                         int32_t numlists) {
+  if (!request.knownname.empty() && filekind(request.knownname) == FileKind::kNone) {
     return "known-words file '" + request.knownname + "' does not exist";
+  }
+  if (request.figures.beyondlevel > numlists) {
+    return "invalid level '" + std::to_string(request.figures.beyondlevel) + "' for '--beyond': " +
+           "the run has " + std::to_string(numlists) + (numlists == 1 ? " list" : " lists");
   }
   if (request.exportnames.empty()) return {};
   std::vector<std::string> protect = files;
@@ -143,50 +161,80 @@ std::string checkfigures(const FigureRequest& request, const std::vector<std::st
   return refusal;
 }
 
+bool prepareexports(RunState& rs, FigureRequest& request, bool quiet, std::ostream& err) {
+  if (!request.knownname.empty() && !(quiet && request.exportnames.empty())) {
+    try {
+      request.known = readknownlist(request.knownname, rs.settings.progdir,
+                                    rs.screen().textencoding(), &rs.control);
+    } catch (const FileError& e) {
+      err << kProgramName << ": known-words file '" << request.knownname
+          << "' cannot be used: " << e.reason() << "\n";
+      return false;
+    }
+    request.figures.known = request.known.words;
+    if (const std::string warning = knownlistwarning(request.known); !warning.empty()) {
+      err << kProgramName << ": warning: " << warning << "\n";
+    }
+  }
+  const std::vector<std::string> there = existingexportfiles(request.exportnames);
+  if (there.empty() || request.force) return true;
+  std::string names;
+  for (const std::string& name : there) names += "\n  " + name;
+  const std::string question = there.size() == 1 ? "Export file exists:" + names + "\nReplace it?"
+                                                  : "Export files exist:" + names +
+                                                        "\nReplace them?";
+  if (rs.screen().confirm(question)) return true;
+  err << kProgramName << ": nothing was run or written: the export "
+      << (there.size() == 1 ? "file exists" : "files exist")
+      << " (--force replaces without asking)\n";
+  return false;
+}
+
 bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet, std::ostream& out,
                    std::ostream& err) {
   if (rs.reports.empty() || (quiet && request.exportnames.empty())) return true;
   bool ok = true;
   std::vector<std::string> exported;
   try {
-    FigureOptions options = request.figures;
-    const RunReport& first = rs.reports.front();
-    if (!request.knownname.empty()) {
-      options.known =
-          readknownwords(request.knownname, first.chartable, first.settings.textencoding);
-    }
+    const FigureOptions& options = request.figures;
     if (request.exportnames.empty()) {
       // The summary alone: the profile and its coverage, no other table.
       if (rs.reports.size() == 1) {
-        const ProfileData& profile = first.profile;
+        const ProfileData& profile = rs.reports.front().profile;
         printsummary(profile, computecoverage(profile, options.thresholds, options.known),
-                     writtenfiles(rs, {}), out);
+                     options.beyondlevel, writtenfiles(rs, {}), out);
       } else {
         std::vector<const ProfileData*> profiles;
         for (const RunReport& r : rs.reports) profiles.push_back(&r.profile);
         const ProfileData profile = mergeprofiles(profiles);
         printsummary(profile, computecoverage(profile, options.thresholds, options.known),
-                     writtenfiles(rs, {}), out);
+                     options.beyondlevel, writtenfiles(rs, {}), out);
       }
       return true;
     }
     const ProfileTables tables = maketables(rs.reports, options);
-    {
-      try {
-        const ExportMethods methods =
-            runmethods(rs.reports, TAVIX_VERSION, request.knownname, request.given);
-        exported = exportrun(rs.reports, tables, methods, request.exportnames, request.knownname);
-      } catch (const ExportRefused& e) {
-        err << kProgramName << ": " << e.what() << "\n";
-        ok = false;
-      } catch (const FileError& e) {
-        reporterror(err, e);
-        ok = false;
-      }
+    try {
+      const ExportMethods methods =
+          runmethods(rs.reports, TAVIX_VERSION, request.known, request.given);
+      exported = exportrun(rs.reports, tables, methods, request.exportnames, request.knownname,
+                           &rs.control);
+    } catch (const ExportRefused& e) {
+      err << kProgramName << ": " << e.what() << "\n";
+      ok = false;
+    } catch (const FileError& e) {
+      reporterror(err, e);
+      ok = false;
+    } catch (const RunCancelled&) {
+      err << kProgramName << ": export cancelled: no export file was written or replaced\n";
+      ok = false;
     }
-    if (!quiet) printsummary(tables.profile, tables.coverage, writtenfiles(rs, exported), out);
+    if (!quiet) printsummary(tables.profile, tables.coverage, tables.beyondlevel, writtenfiles(rs, exported),
+                            out);
   } catch (const FileError& e) {
     reporterror(err, e);
+    ok = false;
+  } catch (const RunCancelled&) {
+    err << kProgramName << ": export cancelled: no export file was written or replaced\n";
     ok = false;
   }
   return ok;

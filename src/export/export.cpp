@@ -1,12 +1,18 @@
 #include "export/export.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 // The browser build (TAVIX_WEB) has neither library: it hashes with
 // base/sha256.h and leaves workbooks to the page.
 #ifndef TAVIX_WEB
+#include <zlib.h>
 #include <nettle/sha2.h>
 #include <xlsxwriter.h>
 #endif
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +30,7 @@
 #include "base/floatchars.h"
 #include "base/platform.h"
 #include "base/sha256.h"
+#include "base/workfolder.h"
 #include "base/textcodec.h"
 #include "base/textfile.h"
 
@@ -213,42 +220,65 @@ Table textstable(const ProfileTables& t, const std::vector<double>& thresholds) 
     table.columns.push_back("cumulative_1_" + std::to_string(n) + "_percent");
   }
   for (const double p : thresholds) table.columns.push_back("reach_" + thresholdtext(p));
+  // A text without words has no shares: its per cents are empty.
+  const auto share = [](int64_t part, int64_t whole) {
+    return whole > 0 ? Cell(percent(part, whole)) : Cell(Empty{});
+  };
   for (const TextRow& r : t.texts) {
     std::vector<Cell> row{std::string("text"), nametext(r.name), r.tokens, r.types};
     for (std::size_t n = 0; n < lists; ++n) {
       row.emplace_back(r.listtokens[n]);
-      row.emplace_back(percent(r.listtokens[n], r.tokens));
+      row.push_back(share(r.listtokens[n], r.tokens));
     }
     row.emplace_back(r.othertokens);
-    row.emplace_back(percent(r.othertokens, r.tokens));
+    row.push_back(share(r.othertokens, r.tokens));
     int64_t cum = 0;
     for (std::size_t n = 0; n < lists; ++n) {
       cum += r.listtokens[n];
-      row.emplace_back(percent(cum, r.tokens));
+      row.push_back(share(cum, r.tokens));
     }
     for (const int32_t list : r.reach) row.push_back(reachcell(list));
     table.rows.push_back(std::move(row));
   }
+  if (t.texts.empty()) return table;
+  // A figure that does not apply (NaN: no text has it) is empty.
+  const auto figure = [](double v) { return std::isnan(v) ? Cell(Empty{}) : Cell(two(v)); };
   const std::pair<const char*, const TextStat*> stats[] = {
-      {"mean", &t.mean}, {"min", &t.min}, {"max", &t.max}};
+      {"mean", &t.mean}, {"median", &t.median}, {"sd", &t.sd}, {"min", &t.min}, {"max", &t.max}};
   for (const auto& [kind, s] : stats) {
-    if (t.texts.empty()) break;
-    std::vector<Cell> row{std::string(kind), Empty{}, two(s->tokens), two(s->types)};
+    std::vector<Cell> row{std::string(kind), Empty{}, figure(s->tokens), figure(s->types)};
     for (std::size_t n = 0; n < lists; ++n) {
-      row.emplace_back(two(n < s->listtokens.size() ? s->listtokens[n] : 0.0));
+      row.push_back(figure(n < s->listtokens.size() ? s->listtokens[n] : 0.0));
       row.emplace_back(Empty{});
     }
-    row.emplace_back(two(s->othertokens));
+    row.push_back(figure(s->othertokens));
     row.emplace_back(Empty{});
     for (std::size_t n = 0; n < lists; ++n) {
-      row.emplace_back(two(n < s->cumpercent.size() ? s->cumpercent[n] : 0.0));
+      row.push_back(figure(n < s->cumpercent.size() ? s->cumpercent[n] : std::nan("")));
     }
     for (std::size_t k = 0; k < thresholds.size(); ++k) {
       const double v = k < s->reach.size() ? s->reach[k] : 0.0;
-      row.push_back(v > 0 ? Cell(two(v)) : Cell(Empty{}));
+      // No text reaching it: no list to summarise.
+      const bool none = k >= t.counted.reaching.size() || t.counted.reaching[k] == 0;
+      row.push_back(none ? Cell(Empty{}) : figure(v));
     }
     table.rows.push_back(std::move(row));
   }
+  // How many texts each figure above is of: every text for the counts, the
+  // texts with words for the per cents, the texts reaching a threshold.
+  const TextCounts& c = t.counted;
+  std::vector<Cell> row{std::string("count"), Empty{}, c.texts, c.texts};
+  for (std::size_t n = 0; n < lists; ++n) {
+    row.emplace_back(c.texts);
+    row.emplace_back(Empty{});
+  }
+  row.emplace_back(c.texts);
+  row.emplace_back(Empty{});
+  for (std::size_t n = 0; n < lists; ++n) row.emplace_back(c.withwords);
+  for (std::size_t k = 0; k < thresholds.size(); ++k) {
+    row.emplace_back(k < c.reaching.size() ? c.reaching[k] : int64_t{0});
+  }
+  table.rows.push_back(std::move(row));
   return table;
 }
 
@@ -322,14 +352,21 @@ Table methodstable(const ProfileTables& t, const ExportMethods& m) {
   add("encoding", "", m.encoding);
   add("lists", "", std::to_string(t.numlists));
   add("beyond_level", "", std::to_string(t.beyondlevel));
+  // A file changed since the run read it says so in its value.
+  const auto changed = [](const ExportMethods::File& f) {
+    return f.changed ? Cell(std::string("changed since the run")) : Cell(Empty{});
+  };
   for (const ExportMethods::File& f : m.lists) {
-    table.rows.push_back({f.role, nametext(f.name), Empty{}, f.entries, f.families,
+    table.rows.push_back({f.role, nametext(f.name), changed(f), f.entries, f.families,
                           f.sha256.empty() ? Cell(Empty{}) : Cell(f.sha256)});
   }
   for (const ExportMethods::File* f : {&m.classes, &m.stoplist, &m.known}) {
     table.rows.push_back({f->role, f->name.empty() ? std::string("none") : nametext(f->name),
-                          Empty{}, Empty{}, Empty{},
+                          changed(*f), Empty{}, Empty{},
                           f->sha256.empty() ? Cell(Empty{}) : Cell(f->sha256)});
+  }
+  for (std::size_t i = 0; i < m.textencodings.size() && i < t.files.size(); ++i) {
+    add("text_encoding", nametext(t.files[i]), m.textencodings[i]);
   }
   for (const auto& [option, value] : m.options) add("option", nametext(option), nametext(value));
   return table;
@@ -347,16 +384,32 @@ std::vector<Table> alltables(const ProfileTables& t, const ExportMethods& m) {
           methodstable(t, m)};
 }
 
+// Looks at the cancel flag of control every so many rows (null: never).
+class CancelCheck {
+ public:
+  explicit CancelCheck(const RunControl* control) : control_(control) {}
+  void row() {
+    if (control_ != nullptr && ++rows_ % 1024 == 0) checkcancel(*control_);
+  }
+
+ private:
+  const RunControl* control_;
+  std::size_t rows_ = 0;
+};
+
 // --- Output ---
 
 // Text written to a file in large pieces as it is made.
 class Sink {
  public:
-  Sink(int fd, const std::string& name) : fd_(fd), name_(name) {}
+  Sink(int fd, const std::string& name, const RunControl* control = nullptr)
+      : fd_(fd), name_(name), cancel_(control) {}
   std::string& buffer() { return buf_; }
-  // Writes the buffer out once it holds a good piece (a sink without a
-  // file, fd -1, keeps it all).
+  // Called after each row: writes the buffer out once it holds a good
+  // piece (a sink without a file, fd -1, keeps it all), and looks at the
+  // cancel flag every so many rows.
   void spill() {
+    cancel_.row();
     if (buf_.size() >= kPiece) flush();
   }
   void flush() {
@@ -370,6 +423,7 @@ class Sink {
   int fd_;
   const std::string& name_;
   std::string buf_;
+  CancelCheck cancel_;
 };
 
 // --- CSV ---
@@ -529,6 +583,7 @@ Json jsonfile(const ExportMethods::File& f) {
   Json j = Json::object();
   j["name"] = f.name.empty() ? Json(nullptr) : Json(nametext(f.name));
   j["sha256"] = f.sha256.empty() ? Json(nullptr) : Json(f.sha256);
+  j["changed_since_run"] = f.changed;
   return j;
 }
 
@@ -538,6 +593,11 @@ Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
   j["version"] = m.version;
   j["date"] = m.date;
   j["encoding"] = m.encoding;
+  Json read = Json::array();
+  for (std::size_t i = 0; i < m.textencodings.size() && i < t.files.size(); ++i) {
+    read.push_back(Json{{"text", nametext(t.files[i])}, {"encoding", m.textencodings[i]}});
+  }
+  j["text_encodings"] = std::move(read);
   Json lists = Json::array();
   for (std::size_t n = 0; n < m.lists.size(); ++n) {
     const ExportMethods::File& f = m.lists[n];
@@ -566,52 +626,129 @@ Json jsonmethods(const ProfileTables& t, const ExportMethods& m) {
 // --- XLSX ---
 
 #ifdef TAVIX_WEB
-void writexlsx(const std::vector<Table>&, const std::string& name) {
+void writexlsx(const std::vector<Table>&, const std::string&, const std::string&,
+               const std::string& name, const RunControl*) {
   throw FileError("write", name, "this build writes no XLSX workbooks (export to JSON or CSV)");
 }
 #else
+// A failing call of the workbook library ends the export, naming the user's file.
 void checkxlsx(lxw_error status, const std::string& name) {
-  if (status != LXW_NO_ERROR) {
-    throw FileError("write", name, lxw_strerror(status));
-  }
+  if (status != LXW_NO_ERROR) throw FileError("write", name, lxw_strerror(status));
 }
 
-void writexlsx(const std::vector<Table>& tables, const std::string& name) {
-  // Rows go to the file as they are written, in order, not kept in memory.
+// Whether the zip held in data is whole: every part named in its central
+// directory is where its local header says, and inflates to its recorded
+// size and CRC-32. Checked before a workbook replaces anything.
+bool zipiswhole(const std::string& data) {
+  const auto u16 = [&data](std::size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(data[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(data[at + 1])) << 8;
+  };
+  const auto u32 = [&u16](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  constexpr std::size_t kEnd = 22;  // the end record without its comment
+  if (data.size() < kEnd) return false;
+  std::size_t end = data.size() - kEnd;
+  while (u32(end) != 0x06054b50) {
+    if (end == 0 || data.size() - end > kEnd + 0xffff) return false;
+    --end;
+  }
+  const uint32_t entries = u16(end + 10);
+  std::size_t at = u32(end + 16);
+  if (entries == 0) return false;
+  std::string out;
+  for (uint32_t e = 0; e < entries; ++e) {
+    if (at + 46 > data.size() || u32(at) != 0x02014b50) return false;
+    const uint32_t method = u16(at + 10);
+    const uint32_t crc = u32(at + 16);
+    const uint32_t packed = u32(at + 20);
+    const uint32_t size = u32(at + 24);
+    const std::size_t local = u32(at + 42);
+    at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    if (local + 30 > data.size() || u32(local) != 0x04034b50) return false;
+    const std::size_t start = local + 30 + u16(local + 26) + u16(local + 28);
+    if (start > data.size() || packed > data.size() - start) return false;
+    if (method == 0) {
+      if (packed != size) return false;
+      out.assign(data, start, packed);
+    } else if (method == 8) {
+      out.assign(size, '\0');
+      z_stream z{};
+      if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + start));
+      z.avail_in = packed;
+      z.next_out = reinterpret_cast<Bytef*>(out.data());
+      z.avail_out = size;
+      const int status = inflate(&z, Z_FINISH);
+      const bool whole = status == Z_STREAM_END && z.total_out == size;
+      inflateEnd(&z);
+      if (!whole) return false;
+    } else {
+      return false;
+    }
+    const uLong sum = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out.data()),
+                            static_cast<uInt>(out.size()));
+    if (sum != crc) return false;
+  }
+  return true;
+}
+
+// The workbook of tables written to path (a name the library may open),
+// its working files in folder; name is the user's file, named by errors.
+void writexlsx(const std::vector<Table>& tables, const std::string& path,
+               const std::string& folder, const std::string& name, const RunControl* control) {
+  // Rows go to the file as they are written, in order, not kept in memory;
+  // the library's own working files go beside the export, not to a
+  // temporary folder that may be small or full.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  lxw_workbook* book = workbook_new_opt(name.c_str(), &options);
+  std::string tmpdir = folder;
+  options.tmpdir = tmpdir.data();
+  lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
   if (book == nullptr) throw FileError("create", name, "cannot create the workbook");
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
-  lxw_format* decimals = workbook_add_format(book);
-  format_set_num_format(decimals, "0.00");
-  for (const Table& table : tables) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, table.name.c_str());
-    if (sheet == nullptr) {
-      workbook_close(book);
-      throw FileError("write", name, "cannot add a sheet");
+  CancelCheck cancel(control);
+  try {
+    lxw_format* bold = workbook_add_format(book);
+    lxw_format* decimals = workbook_add_format(book);
+    if (bold == nullptr || decimals == nullptr) {
+      throw FileError("write", name, "cannot add a cell format");
     }
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.columns[c].c_str(), bold);
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-    lxw_row_t row = 0;
-    table.each([&](const Row& cells) {
-      ++row;
-      for (std::size_t c = 0; c < cells.size(); ++c) {
-        const Cell& cell = cells[c];
-        const auto col = static_cast<lxw_col_t>(c);
-        if (std::holds_alternative<int64_t>(cell)) {
-          worksheet_write_number(sheet, row, col, static_cast<double>(std::get<int64_t>(cell)),
-                                 nullptr);
-        } else if (std::holds_alternative<double>(cell)) {
-          worksheet_write_number(sheet, row, col, std::get<double>(cell), decimals);
-        } else if (std::holds_alternative<std::string>(cell)) {
-          worksheet_write_string(sheet, row, col, std::get<std::string>(cell).c_str(), nullptr);
-        }
+    format_set_bold(bold);
+    format_set_num_format(decimals, "0.00");
+    for (const Table& table : tables) {
+      lxw_worksheet* sheet = workbook_add_worksheet(book, table.name.c_str());
+      if (sheet == nullptr) throw FileError("write", name, "cannot add a sheet");
+      for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        checkxlsx(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
+                                         table.columns[c].c_str(), bold),
+                  name);
       }
-    });
+      worksheet_freeze_panes(sheet, 1, 0);
+      lxw_row_t row = 0;
+      table.each([&](const Row& cells) {
+        ++row;
+        cancel.row();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+          const Cell& cell = cells[c];
+          const auto col = static_cast<lxw_col_t>(c);
+          lxw_error status = LXW_NO_ERROR;
+          if (std::holds_alternative<int64_t>(cell)) {
+            status = worksheet_write_number(sheet, row, col,
+                                            static_cast<double>(std::get<int64_t>(cell)), nullptr);
+          } else if (std::holds_alternative<double>(cell)) {
+            status = worksheet_write_number(sheet, row, col, std::get<double>(cell), decimals);
+          } else if (std::holds_alternative<std::string>(cell)) {
+            status = worksheet_write_string(sheet, row, col,
+                                            std::get<std::string>(cell).c_str(), nullptr);
+          }
+          checkxlsx(status, name);
+        }
+      });
+    }
+  } catch (...) {
+    // The library's working files go with the workbook; what it wrote to
+    // path is discarded by the caller.
+    workbook_close(book);
+    throw;
   }
   checkxlsx(workbook_close(book), name);
 }
@@ -628,52 +765,137 @@ void closequietly(int fd, const std::string& name) noexcept {
   }
 }
 
-// A new temporary beside name (mode as any new file), open for writing.
-int createtemp(const std::string& name, std::string& temp) {
-  constexpr int kTries = 1000;
-  for (int n = 1; n < kTries; ++n) {
-    temp = exporttempname(name, n);
-    if (filekind(temp) != FileKind::kNone) continue;
-    try {
-      return createnew(temp);
-    } catch (const FileError&) {
-      if (filekind(temp) == FileKind::kNone) throw;  // not a name taken meanwhile
-    }
-  }
-  temp = exporttempname(name, kTries);
-  return createnew(temp);
+// The folder of name, for its temporaries: "." when it names none.
+std::string folderof(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
 }
 
-// Writes a file through a fresh temporary beside name, renamed over it
-// once complete; fill(fd, temp) writes the temporary and closes fd.
-template <typename Fill>
-void writeatomically(const std::string& name, const Fill& fill) {
-  std::string temp;
-  const int fd = createtemp(name, temp);
-  try {
-    fill(fd, temp);
-    renamefile(temp, name);
-  } catch (...) {
-    discardfile(temp);
-    throw;
+// One file of an export while it is written: a file without a name in the
+// folder of name (O_TMPFILE), so that an export cut short, by a kill
+// included, leaves nothing; on a file system without such files, a fresh
+// temporary beside name. publish() makes it name; until then, or when it
+// is dropped, name is left as it was. Every error names the user's file.
+class ExportFile {
+ public:
+  explicit ExportFile(const std::string& name) : name_(name), folder_(folderof(name)) {
+    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      path_ = "/proc/self/fd/" + std::to_string(fd_);
+      return;
+    }
+    try {
+      fd_ = createtemp(temp_);
+    } catch (const FileError& e) {
+      throw FileError("create", name_, e.reason());
+    }
+    path_ = temp_;
   }
-}
+  ~ExportFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) discardfile(temp_);
+  }
+  ExportFile(const ExportFile&) = delete;
+  ExportFile& operator=(const ExportFile&) = delete;
+
+  int fd() const { return fd_; }
+  // What to open to write the file again (for a library that takes a name).
+  const std::string& path() const { return path_; }
+  const std::string& folder() const { return folder_; }
+
+  // The file, written through fd() or path(), made name for good: synced,
+  // then renamed over name.
+  void publish() {
+    try {
+      syncfile(fd_, name_);
+      if (temp_.empty()) {
+        // A name beside name_ for the moment of the rename only.
+        for (int n = 1; temp_.empty(); ++n) {
+          std::string temp = exporttempname(name_, n);
+          if (::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = std::move(temp);
+          } else if (errno != EEXIST || n >= 1000) {
+            throwfileerror("create", name_);
+          }
+        }
+      }
+      const int fd = fd_;
+      fd_ = -1;
+      closefile(fd, name_);
+      renamefile(temp_, name_);
+      temp_.clear();
+      syncfolder(folder_);
+    } catch (const FileError& e) {
+      throw FileError(e.op(), name_, e.reason());
+    }
+  }
+
+ private:
+  // A new temporary beside name_ (mode as any new file), open for writing.
+  int createtemp(std::string& temp) const {
+    constexpr int kTries = 1000;
+    for (int n = 1; n < kTries; ++n) {
+      temp = exporttempname(name_, n);
+      if (filekind(temp) != FileKind::kNone) continue;
+      try {
+        return createnew(temp);
+      } catch (const FileError&) {
+        if (filekind(temp) == FileKind::kNone) throw;  // not a name taken meanwhile
+      }
+    }
+    temp = exporttempname(name_, kTries);
+    return createnew(temp);
+  }
+
+  std::string name_;
+  std::string folder_;
+  std::string temp_;  // the file's name beside name_ while it has one
+  std::string path_;
+  int fd_ = -1;
+};
 
 // Writes name atomically from fill(sink).
 template <typename Fill>
-void writetext(const std::string& name, const Fill& fill) {
-  writeatomically(name, [&fill](int fd, const std::string& temp) {
-    try {
-      Sink sink(fd, temp);
-      fill(sink);
-      sink.flush();
-      syncfile(fd, temp);
-    } catch (...) {
-      closequietly(fd, temp);
-      throw;
+void writetext(const std::string& name, const RunControl* control, const Fill& fill) {
+  ExportFile file(name);
+  try {
+    Sink sink(file.fd(), name, control);
+    fill(sink);
+    sink.flush();
+  } catch (const FileError& e) {
+    throw FileError(e.op(), name, e.reason());
+  }
+  file.publish();
+}
+
+// Writes the workbook of tables to name atomically, checked whole (every
+// part of its zip read back) before it replaces anything.
+void writebook(const std::vector<Table>& tables, const std::string& name,
+               const RunControl* control) {
+  ExportFile file(name);
+  writexlsx(tables, file.path(), file.folder(), name, control);
+  const int in = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throwfileerror("read", name);
+  std::string data;
+  try {
+    struct stat st {};
+    if (::fstat(in, &st) != 0) throwfileerror("read", name);
+    data.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+      const std::size_t n = readsome(in, data.data() + got, data.size() - got, name);
+      if (n == 0) throw FileError("read", name, "the workbook is cut short");
+      got += n;
     }
-    closefile(fd, temp);
-  });
+  } catch (...) {
+    ::close(in);
+    throw;
+  }
+  ::close(in);
+  if (!zipiswhole(data)) throw FileError("write", name, "the workbook written is not whole");
+  file.publish();
 }
 
 std::string lowercase(std::string_view s) {
@@ -775,7 +997,25 @@ std::string exportrefusal(std::string_view name, const std::vector<std::string>&
       return "Export file '" + file + "' is not a regular file: choose another name";
     }
   }
+  const std::string folder = folderof(std::string(name));
+  if (!isfolder(folder)) {
+    return "Export file '" + std::string(name) + "': its folder '" + folder + "' does not exist";
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return "Export file '" + std::string(name) + "': its folder '" + folder +
+           "' may not be written to";
+  }
   return {};
+}
+
+std::vector<std::string> existingexportfiles(const std::vector<std::string>& names) {
+  std::vector<std::string> there;
+  for (const std::string& name : names) {
+    for (const std::string& file : exportfiles(name)) {
+      if (filekind(file) != FileKind::kNone) there.push_back(file);
+    }
+  }
+  return there;
 }
 
 std::string exportrefusal(const std::vector<std::string>& names,
@@ -880,13 +1120,15 @@ std::string jsondocument(const ProfileTables& tables, const ExportMethods& metho
 
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::string& name,
-                                      const std::vector<std::string>& protect) {
-  return exporttables(tables, methods, std::vector<std::string>{name}, protect);
+                                      const std::vector<std::string>& protect,
+                                      const RunControl* control) {
+  return exporttables(tables, methods, std::vector<std::string>{name}, protect, control);
 }
 
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::vector<std::string>& names,
-                                      const std::vector<std::string>& protect) {
+                                      const std::vector<std::string>& protect,
+                                      const RunControl* control) {
   // Every name is checked before anything is written.
   if (std::string refusal = exportrefusal(names, protect); !refusal.empty()) {
     throw ExportRefused(refusal);
@@ -897,18 +1139,15 @@ std::vector<std::string> exporttables(const ProfileTables& tables, const ExportM
     const std::vector<std::string> written = exportfiles(name);
     switch (*exportformat(name)) {
       case ExportFormat::kJson:
-        writetext(name, [&](Sink& sink) { writejson(tables, methods, all, sink); });
+        writetext(name, control, [&](Sink& sink) { writejson(tables, methods, all, sink); });
         break;
       case ExportFormat::kCsv:
         for (std::size_t i = 0; i < all.size() && i < written.size(); ++i) {
-          writetext(written[i], [&all, i](Sink& sink) { writecsv(all[i], sink); });
+          writetext(written[i], control, [&all, i](Sink& sink) { writecsv(all[i], sink); });
         }
         break;
       case ExportFormat::kXlsx:
-        writeatomically(name, [&all](int fd, const std::string& temp) {
-          closefile(fd, temp);
-          writexlsx(all, temp);
-        });
+        writebook(all, name, control);
         break;
     }
   };

@@ -3,10 +3,11 @@
 // the extension of the name. Words, file names and contexts are held in
 // Windows-1252 and written as UTF-8.
 //
-// An export writes only its own files: each goes to a fresh temporary
-// beside it that is renamed over it once complete, so a failed export leaves
-// what was there. It refuses a name that is one of the run's inputs, base
-// lists, stop list, known-words list or results files.
+// An export writes only its own files: each is written without a name
+// (or under a temporary one) and takes its name once complete, so a failed,
+// cancelled or killed export leaves what was there. It refuses a name that
+// is one of the run's inputs, base lists, stop list, known-words list or
+// results files.
 //
 // How a front end calls it: after a run (or later, from the reports it still
 // holds), maketables (run/runtables.h) gives the tables, runmethods the
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/runcontrol.h"
 #include "figures/figures.h"
 
 namespace tavix {
@@ -50,11 +52,15 @@ struct ExportMethods {
     int64_t entries = 0;  // base list: its words (headwords and members)
     int64_t families = 0; // base list: its families
     std::string sha256;   // lower-case hex of the file's bytes; empty when unread
+    bool changed = false; // the file has changed since the run read it
   };
   std::string program = "tavix";
   std::string version;                 // the program's version
   std::string date;                    // of the run, ISO 8601 with the time zone
-  std::string encoding;                // how the texts were read ("auto", "windows-1252", "utf-8")
+  std::string encoding;                // the setting the texts were read with ("auto", ...)
+  // How each text was read ("windows-1252", "utf-8"), in the order of the
+  // texts; empty when not known.
+  std::vector<std::string> textencodings;
   std::vector<File> lists;             // every base list, in list order
   File classes;                        // tavix.txt, or name empty for the built-in classes
   File stoplist;                       // name empty: none
@@ -73,29 +79,42 @@ class ExportRefused : public std::runtime_error {
 };
 
 // Why an export to name may not be written, or "" when it may: its extension
-// is none of the three, or one of the files it writes is one of protect
-// (the run's inputs, lists, results files; compared as the same file on
-// disk, or the same absolute name when it does not exist yet).
+// is none of the three, one of the files it writes is one of protect (the
+// run's inputs, lists, results files; compared as the same file on disk, or
+// the same absolute name when it does not exist yet) or is not a regular
+// file, or its folder does not exist or may not be written to.
 [[nodiscard]] std::string exportrefusal(std::string_view name,
                                         const std::vector<std::string>& protect);
 // The same for several names, each also against the files of the others.
 [[nodiscard]] std::string exportrefusal(const std::vector<std::string>& names,
                                         const std::vector<std::string>& protect);
 
+// The files of the exports to names that exist already: a front end asks
+// before replacing them (tavix-cli: unless --force), naming every one.
+[[nodiscard]] std::vector<std::string> existingexportfiles(const std::vector<std::string>& names);
+
 // Writes tables and methods to name in the format of its extension, every
 // file atomically; returns the names of the files written (as exportfiles).
-// Throws ExportRefused (nothing written) when exportrefusal objects, and
-// FileError when a file cannot be written (the files already renamed stay,
-// the others are left as they were).
+// Each file is written without a name in its folder (or, where the file
+// system has no such files, under a temporary name beside it) and takes its
+// name once whole and synced; a workbook is read back and its every part
+// checked first. So an export that fails, is cancelled or is killed leaves
+// the file that was there. control (null: none) is looked at every so many
+// rows; a cancel throws RunCancelled. Throws ExportRefused (nothing written)
+// when exportrefusal objects, and FileError naming the user's file when a
+// file cannot be written (the files already renamed stay, the others are
+// left as they were).
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::string& name,
-                                      const std::vector<std::string>& protect);
+                                      const std::vector<std::string>& protect,
+                                      const RunControl* control = nullptr);
 // The same for several names (say one of each format), the tables worked
 // out once; every name is checked first (two names that would write the
 // same file are refused too).
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::vector<std::string>& names,
-                                      const std::vector<std::string>& protect);
+                                      const std::vector<std::string>& protect,
+                                      const RunControl* control = nullptr);
 
 // The text of one table as CSV (RFC 4180: CR LF line ends, every field that
 // holds a comma, a quote, CR or LF quoted, quotes doubled; UTF-8), header

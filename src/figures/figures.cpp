@@ -5,8 +5,10 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "base/fileerror.h"
 #include "base/fileops.h"
 #include "base/floatchars.h"
+#include "base/limits.h"
 #include "base/textfile.h"
 #include "base/textutil.h"
 #include "baselists/baselistformat.h"
@@ -82,66 +84,95 @@ std::string fixed(double value, int decimals) {
   return std::string(buf, res.ptr);
 }
 
-// Every figure of a text row as a plain list of numbers, and back: the
-// summary rows are worked out on these.
-std::vector<double> flatten(const TextRow& row) {
-  std::vector<double> v{static_cast<double>(row.tokens), static_cast<double>(row.types),
-                        static_cast<double>(row.othertokens)};
-  for (const int64_t t : row.listtokens) v.push_back(static_cast<double>(t));
-  for (const double p : row.cumpercent) v.push_back(p);
-  return v;
+// The summary of one figure over the texts that have it.
+struct Summary {
+  double mean = 0, median = 0, sd = 0, min = 0, max = 0;
+  int64_t count = 0;
+};
+
+Summary summary(std::vector<double> v, double none) {
+  Summary s;
+  s.count = static_cast<int64_t>(v.size());
+  if (v.empty()) {
+    s.mean = s.median = s.min = s.max = none;
+    s.sd = std::nan("");
+    return s;
+  }
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  double sum = 0;
+  for (const double x : v) sum += x;
+  s.mean = sum / static_cast<double>(n);
+  s.median = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+  s.min = v.front();
+  s.max = v.back();
+  if (n < 2) {
+    s.sd = std::nan("");
+  } else {
+    double squares = 0;
+    for (const double x : v) squares += (x - s.mean) * (x - s.mean);
+    s.sd = std::sqrt(squares / static_cast<double>(n - 1));
+  }
+  return s;
 }
 
-TextStat unflatten(const std::vector<double>& v, std::size_t lists) {
-  TextStat s;
-  if (v.size() < 3 + 2 * lists) return s;
-  s.tokens = v[0];
-  s.types = v[1];
-  s.othertokens = v[2];
-  s.listtokens.assign(v.begin() + 3, v.begin() + static_cast<std::ptrdiff_t>(3 + lists));
-  s.cumpercent.assign(v.begin() + static_cast<std::ptrdiff_t>(3 + lists), v.end());
-  return s;
+// Puts summary into the same figure of each of the five rows.
+void place(const Summary& s, ProfileTables& t, double TextStat::*field) {
+  t.mean.*field = s.mean;
+  t.median.*field = s.median;
+  t.sd.*field = s.sd;
+  t.min.*field = s.min;
+  t.max.*field = s.max;
+}
+
+void placeat(const Summary& s, ProfileTables& t, std::vector<double> TextStat::*field) {
+  (t.mean.*field).push_back(s.mean);
+  (t.median.*field).push_back(s.median);
+  (t.sd.*field).push_back(s.sd);
+  (t.min.*field).push_back(s.min);
+  (t.max.*field).push_back(s.max);
 }
 
 void summarise(ProfileTables& t, std::size_t thresholds) {
   const std::size_t lists = static_cast<std::size_t>(t.numlists);
-  if (t.texts.empty()) {
-    const TextStat zero = unflatten(std::vector<double>(3 + 2 * lists, 0.0), lists);
-    t.mean = t.min = t.max = zero;
-    for (TextStat* s : {&t.mean, &t.min, &t.max}) s->reach.assign(thresholds, 0.0);
-    return;
-  }
-  std::vector<double> sum = flatten(t.texts.front());
-  std::vector<double> lo = sum;
-  std::vector<double> hi = sum;
-  for (std::size_t r = 1; r < t.texts.size(); ++r) {
-    const std::vector<double> v = flatten(t.texts[r]);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      sum[i] += v[i];
-      lo[i] = std::min(lo[i], v[i]);
-      hi[i] = std::max(hi[i], v[i]);
-    }
-  }
-  for (double& x : sum) x /= static_cast<double>(t.texts.size());
-  t.mean = unflatten(sum, lists);
-  t.min = unflatten(lo, lists);
-  t.max = unflatten(hi, lists);
-  for (std::size_t k = 0; k < thresholds; ++k) {
-    double total = 0;
-    double least = 0;
-    double most = 0;
-    int count = 0;
+  t.counted = TextCounts{};
+  t.counted.texts = static_cast<int64_t>(t.texts.size());
+  const auto column = [&t](const auto& value, bool withwords) {
+    std::vector<double> v;
     for (const TextRow& row : t.texts) {
-      const int32_t list = row.reach[k];
-      if (list == 0) continue;
-      total += list;
-      least = count == 0 ? list : std::min(least, static_cast<double>(list));
-      most = std::max(most, static_cast<double>(list));
-      ++count;
+      if (withwords && row.tokens <= 0) continue;
+      v.push_back(static_cast<double>(value(row)));
     }
-    t.mean.reach.push_back(count ? total / count : 0.0);
-    t.min.reach.push_back(least);
-    t.max.reach.push_back(most);
+    return v;
+  };
+  place(summary(column([](const TextRow& r) { return r.tokens; }, false), 0.0), t,
+        &TextStat::tokens);
+  place(summary(column([](const TextRow& r) { return r.types; }, false), 0.0), t,
+        &TextStat::types);
+  place(summary(column([](const TextRow& r) { return r.othertokens; }, false), 0.0), t,
+        &TextStat::othertokens);
+  for (std::size_t n = 0; n < lists; ++n) {
+    placeat(summary(column([n](const TextRow& r) { return r.listtokens[n]; }, false), 0.0), t,
+            &TextStat::listtokens);
+  }
+  for (std::size_t n = 0; n < lists; ++n) {
+    const Summary s =
+        summary(column([n](const TextRow& r) { return r.cumpercent[n]; }, true), std::nan(""));
+    placeat(s, t, &TextStat::cumpercent);
+    t.counted.withwords = s.count;
+  }
+  if (lists == 0) {
+    t.counted.withwords = static_cast<int64_t>(
+        std::count_if(t.texts.begin(), t.texts.end(), [](const TextRow& r) { return r.tokens > 0; }));
+  }
+  for (std::size_t k = 0; k < thresholds; ++k) {
+    std::vector<double> v;
+    for (const TextRow& row : t.texts) {
+      if (k < row.reach.size() && row.reach[k] > 0) v.push_back(row.reach[k]);
+    }
+    const Summary s = summary(std::move(v), 0.0);
+    placeat(s, t, &TextStat::reach);
+    t.counted.reaching.push_back(s.count);
   }
 }
 
@@ -330,7 +361,24 @@ ProfileTables maketables(const std::vector<RunProfile>& run, const TextSource& s
     w.range = e.range;
     t.beyond.push_back(std::move(w));
   }
-  if (!source.lists.empty()) {
+  const bool kept = std::any_of(run.begin(), run.end(),
+                                [](const RunProfile& p) { return p.headwords != nullptr; });
+  if (kept) {
+    // As the run had them: a word's family from the first profile it is in.
+    std::unordered_map<std::string_view, std::string_view> family;
+    for (const RunProfile& p : run) {
+      if (p.profile == nullptr || p.headwords == nullptr) continue;
+      const std::vector<ProfileEntry>& types = p.profile->types;
+      for (std::size_t i = 0; i < types.size() && i < p.headwords->size(); ++i) {
+        family.emplace(types[i].word, (*p.headwords)[i]);
+      }
+    }
+    t.headwords.reserve(profile.types.size());
+    for (const ProfileEntry& e : profile.types) {
+      const auto it = family.find(e.word);
+      t.headwords.emplace_back(it == family.end() ? std::string_view() : it->second);
+    }
+  } else if (!source.lists.empty()) {
     t.headwords = findheadwords(profile.types, source.lists, source.chartable, source.encoding);
   } else {
     t.headwords.assign(profile.types.size(), std::string());
@@ -571,47 +619,83 @@ std::string contextline(std::string_view line, std::size_t offset, std::size_t l
 }
 
 std::vector<std::string> readknownwords(const std::string& name, const CharTable& chartable,
-                                        TextEncoding encoding) {
+                                        TextEncoding encoding, const RunControl* control,
+                                        KnownRead* read) {
   std::vector<std::string> words;
+  KnownRead seen;
   TextReader in;
-  in.open(name, encoding);
+  in.open(name, encoding, kMaxSettingsFileBytes, "a known-words list");
+  in.setcontrol(control);
   std::string line;
   std::string word;
+  int64_t number = 0;
   while (in.readline(line)) {
+    ++number;
     if (isemptyline(line) || iscommentline(line)) continue;
     uppercase(line);
     int32_t pos = 1;
-    if (getword(chartable, false, line, pos, word)) words.push_back(word);
+    int32_t count = 0;
+    while (getword(chartable, false, line, pos, word)) {
+      words.push_back(word);
+      ++count;
+    }
+    if (count == 0) continue;
+    ++seen.lines;
+    if (count > 1) {
+      ++seen.multiwordlines;
+      if (seen.multiwordat.size() < kKnownLinesNamed) seen.multiwordat.push_back(number);
+    }
   }
   in.close();
+  if (words.empty()) throw FileError("read", name, "it holds no words");
   std::sort(words.begin(), words.end(),
             [](const std::string& a, const std::string& b) { return comparewords(a, b) < 0; });
   words.erase(std::unique(words.begin(), words.end()), words.end());
+  if (read != nullptr) *read = std::move(seen);
   return words;
 }
 
-bool parsethresholds(std::string_view text, std::vector<double>& thresholds) {
+std::string thresholdproblem(std::string_view text, std::vector<double>& thresholds) {
   std::vector<double> parsed;
+  std::vector<int64_t> applied;  // in thousandths
   while (true) {
     const std::size_t comma = text.find(',');
     std::string_view item = text.substr(0, comma);
     while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
     while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (item.empty() || item.find_first_not_of("0123456789.") != std::string_view::npos) {
-      return false;
+    const std::string shown(item);
+    if (item.empty()) return "a threshold is missing";
+    if (item.find_first_not_of("0123456789.") != std::string_view::npos) {
+      return "'" + shown + "' is not a number";
     }
     double value = 0;
     const auto res = doublefromchars(item.data(), item.data() + item.size(), value);
-    if (res.ec != std::errc() || res.ptr != item.data() + item.size()) return false;
-    if (!(value > 0.0 && value <= 100.0) || thousandths(value) == 0) return false;
-    // A finer threshold would be applied as another one, under its label.
-    if (std::abs(value * 1000.0 - static_cast<double>(thousandths(value))) > 1e-6) return false;
-    parsed.push_back(value);
+    if (res.ec != std::errc() || res.ptr != item.data() + item.size()) {
+      return "'" + shown + "' is not a number";
+    }
+    if (!(value > 0.0 && value <= 100.0) || thousandths(value) == 0) {
+      return "'" + shown + "' is not above 0 and at most 100";
+    }
+    // Thresholds are applied to the thousandth of a per cent: a finer one
+    // would be applied as another, under its label.
+    const int64_t t = thousandths(value);
+    if (std::abs(value * 1000.0 - static_cast<double>(t)) > 1e-6) {
+      return "'" + shown + "' has more than three decimals";
+    }
+    if (std::find(applied.begin(), applied.end(), t) != applied.end()) {
+      return "'" + shown + "' is given twice";
+    }
+    applied.push_back(t);
+    parsed.push_back(static_cast<double>(t) / 1000.0);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
   thresholds = std::move(parsed);
-  return true;
+  return {};
+}
+
+bool parsethresholds(std::string_view text, std::vector<double>& thresholds) {
+  return thresholdproblem(text, thresholds).empty();
 }
 
 std::string thresholdtext(double percent) {
@@ -631,14 +715,41 @@ std::string coverageline(const Coverage& coverage) {
     for (const ThresholdReach& r : coverage.reach) {
       if (!s.empty()) s += ", ";
       const int32_t list = known ? r.knownlist : r.list;
-      s += thresholdtext(r.percent) + "%: " +
-           (list > 0 ? "list " + std::to_string(list) : std::string("not reached"));
+      s += thresholdtext(r.percent) + "%: ";
+      if (list > 0) {
+        s += "list " + std::to_string(list);
+      } else if (coverage.steps.empty() || coverage.total <= 0) {
+        s += "not reached";
+      } else {
+        // How far the lists get: the coverage of them all.
+        const CoverageStep& last = coverage.steps.back();
+        const int64_t covered = known ? last.knowncumtokens : last.cumtokens;
+        const int64_t hundredths = (covered * 20000 / coverage.total + 1) / 2;
+        s += "not reached (" + fixed(static_cast<double>(hundredths) / 100.0, 2) + "% at list " +
+             std::to_string(last.list) + ")";
+      }
     }
     return s;
   };
   std::string line = part(false);
   if (coverage.hasknown) line += "; with known words " + part(true);
   return line;
+}
+
+}  // namespace tavix
+
+namespace tavix {
+
+BeyondCount beyondcount(const ProfileData& profile, int32_t level) {
+  BeyondCount c;
+  const auto lists = static_cast<int32_t>(profile.lists.size());
+  c.level = level < 0 || level > lists ? lists : level;
+  for (const ProfileEntry& e : profile.types) {
+    if (!counted(e.list) || e.list <= c.level) continue;
+    ++c.types;
+    c.tokens += e.freq;
+  }
+  return c;
 }
 
 }  // namespace tavix

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/runcontrol.h"
 #include "base/textcodec.h"
 #include "results/profiledata.h"
 #include "scan/chartable.h"
@@ -53,8 +54,8 @@ struct TextSource {
   CharTable chartable{};           // the character classes of the run
   bool ignoreangle = false;        // Ignore '<>'
   TextEncoding encoding = TextEncoding::kAuto;  // how the run read the texts
-  // The base list files 1..N, read again for the family of every word (the
-  // run keeps no link from a word to its family); empty: no families.
+  // The base list files 1..N, read again for the family of every word when
+  // the profiles do not bring their headwords; empty: no families.
   std::vector<std::string> lists;
 };
 
@@ -103,14 +104,25 @@ struct TextRow {
   std::vector<int32_t> reach;       // per threshold: the first list reaching it; 0: not reached
 };
 
-// Mean, least or greatest of every figure of the text rows.
+// Mean, median, standard deviation, least or greatest of every figure of
+// the text rows. The counts are of every text; the per cents only of the
+// texts with at least one token (a text without words has no share: NaN
+// when no text has any); a threshold's list only of the texts reaching it
+// (0 when none does).
 struct TextStat {
   double tokens = 0;
   double types = 0;
   std::vector<double> listtokens;
   double othertokens = 0;
   std::vector<double> cumpercent;
-  std::vector<double> reach;  // of the rows reaching it (0 when none does)
+  std::vector<double> reach;
+};
+
+// How many texts the summary figures are of.
+struct TextCounts {
+  int64_t texts = 0;              // every text: its counts
+  int64_t withwords = 0;          // the texts with at least one token: their per cents
+  std::vector<int64_t> reaching;  // per threshold: the texts reaching it
 };
 
 // A word beyond the level.
@@ -133,7 +145,10 @@ struct ProfileTables {
   Coverage coverage;
   std::vector<TextRow> texts;       // one per text of the first 64 (a count column each)
   bool textscomplete = true;        // false when the run had texts beyond the 64 columns
-  TextStat mean, min, max;          // over texts (zero when there are none)
+  // Over texts (zero when there are none); sd: the sample standard
+  // deviation (n - 1; NaN for fewer than two).
+  TextStat mean, median, sd, min, max;
+  TextCounts counted;               // how many texts each of those is of
   int32_t beyondlevel = 0;          // the level the beyond list is of
   std::vector<BeyondWord> beyond;   // in word order
 };
@@ -143,6 +158,9 @@ struct ProfileTables {
 struct RunProfile {
   const ProfileData* profile = nullptr;
   std::vector<std::string> files;  // the texts of its count columns
+  // The family headword of each of profile->types as the run had it (""
+  // none); null: looked up in TextSource::lists instead.
+  const std::vector<std::string>* headwords = nullptr;
 };
 
 // The profiles taken together as one, a count column per text: the rows of
@@ -189,19 +207,41 @@ void findcontexts(std::vector<BeyondWord>& words, const TextSource& source);
 [[nodiscard]] std::string contextline(std::string_view line, std::size_t offset,
                                       std::size_t length, std::size_t width = 80);
 
+// What reading a list of known words found beside its words.
+struct KnownRead {
+  int64_t lines = 0;                  // lines that gave words
+  int64_t multiwordlines = 0;         // of those, lines holding more than one word
+  std::vector<int64_t> multiwordat;   // the first few such lines, 1-based
+};
+
+// The most multi-word lines KnownRead::multiwordat keeps.
+inline constexpr std::size_t kKnownLinesNamed = 5;
+
 // Reads a list of known words: a list in the base-list format (every
 // headword and member counts) or one word a line. Empty lines and comment
-// lines are skipped; the first word of every other line, cut by chartable
-// as the scan cuts words, is taken (upper case, Windows-1252). Sorted, no
-// duplicates. Throws FileError.
+// lines are skipped; every word of every other line, cut by chartable as
+// the scan cuts words (upper case, Windows-1252), is taken, since the scan
+// counts each of them on its own: a line such as "O'Brien" gives every
+// word the texts would give, and is told in read (when not null) so that
+// the front end can warn. Sorted, no duplicates. The file must be a regular
+// file of at most kMaxSettingsFileBytes (as a stop list) holding at least
+// one word; control's cancel flag is looked at as it reads (RunCancelled).
+// Throws FileError.
 [[nodiscard]] std::vector<std::string> readknownwords(const std::string& name,
                                                       const CharTable& chartable,
-                                                      TextEncoding encoding);
+                                                      TextEncoding encoding,
+                                                      const RunControl* control = nullptr,
+                                                      KnownRead* read = nullptr);
 
-// Thresholds from text such as "90,95,98" or "97.5": numbers above 0 and at
-// most 100, comma-separated, with no more than three decimals that are not 0
-// (the precision thresholds are applied at). Returns false (thresholds unchanged) when text
-// is not such a list.
+// Why text is not a list of thresholds, or "" when it is one (then set
+// into thresholds, else those are left alone): numbers above 0 and at most
+// 100 with at most three decimals that are not 0 (the precision thresholds
+// are applied at), comma-separated, no two the same.
+[[nodiscard]] std::string thresholdproblem(std::string_view text,
+                                           std::vector<double>& thresholds);
+
+// Thresholds from text such as "90,95,98" or "97.5": thresholdproblem's
+// rules. Returns false (thresholds unchanged) when text is not such a list.
 [[nodiscard]] bool parsethresholds(std::string_view text, std::vector<double>& thresholds);
 
 // A threshold as people write it: "95", "97.5", "99.995".
@@ -210,8 +250,18 @@ void findcontexts(std::vector<BeyondWord>& words, const TextSource& source);
 // applied (99.995 stays 99.995, never 100).
 [[nodiscard]] double thresholdvalue(double percent);
 
-// The coverage line of the terminal: "95%: list 3, 98%: not reached", and
-// with known words a second part "; with known words 95%: list 2, ...".
+// The words beyond a level: how many, and their tokens.
+struct BeyondCount {
+  int32_t level = 0;   // the level (a negative one or one above the lists: the last list)
+  int64_t types = 0;   // words of no list 1..level (stop-listed words left out)
+  int64_t tokens = 0;  // their occurrences
+};
+[[nodiscard]] BeyondCount beyondcount(const ProfileData& profile, int32_t level);
+
+// The coverage line of the terminal: "95%: list 3, 98%: not reached
+// (97.12% at list 3)" (a threshold not reached gives the coverage of every
+// list), and with known words a second part "; with known words 95%: list
+// 2, ...".
 [[nodiscard]] std::string coverageline(const Coverage& coverage);
 
 }  // namespace tavix

@@ -32,6 +32,8 @@ bool choosestoplist(RunState& rs, const std::string& name) {
     return false;
   }
   discardstoplist(rs.stoplist);
+  // Its digest for the reports, taken as it is read.
+  rs.stopread = readfileprint(name);
   const ReadAs readas = loadstoplist(rs.stoplist, name, rs.screen().textencoding());
   if (readas.utf8) logline(rs.log, "", "Stop list " + name + " read as UTF-8", 0);
   loginvalid(rs.log, name, readas.invalidline);

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "base/fileerror.h"
+#include "base/filenames.h"
+#include "base/paths.h"
 #include "baselists/loader.h"
 #include "baselists/update.h"
+#include "figures/figures.h"
 #include "marking/marktexts.h"
 #include "results/profiledata.h"
 #include "results/report.h"
@@ -25,7 +28,7 @@ std::vector<std::string> listedfiles(const Screen& screen) {
 // The results of the report just written: the results file, the input
 // files of its count columns (in batch mode the current file alone), the
 // settings, the classes and what the store holds.
-RunReport makereport(const RunState& rs) {
+RunReport makereport(const RunState& rs, const std::vector<ReadFile>& lists) {
   RunReport report;
   report.resultsname = rs.resultsname;
   const Screen& screen = rs.log.screen;
@@ -46,7 +49,28 @@ RunReport makereport(const RunState& rs) {
     report.listentries.push_back(rs.counters.listheadwords[code] + rs.counters.listmembers[code]);
     report.listfamilies.push_back(rs.counters.listheadwords[code]);
   }
-  if (rs.settings.UseStopList) report.stoplist = rs.stoplist.name;
+  if (rs.settings.UseStopList) {
+    report.stoplist = rs.stoplist.name;
+    report.stop = rs.stopread;
+  }
+  report.lists = lists;
+  report.classes = rs.classesread;
+  report.date = rs.rundate;
+  for (int i = 0; i < rs.filecount; ++i) {
+    if (rs.settings.BatchFiles && i != rs.filecount - 1) continue;
+    const auto at = static_cast<std::size_t>(i);
+    report.encodings.push_back(at < rs.textencodings.size() ? rs.textencodings[at] : "");
+  }
+  // Every word's family while the lists are still those the run read: an
+  // update is committed after the report.
+  if (!lists.empty()) {
+    std::vector<std::string> names;
+    for (const ReadFile& f : lists) names.push_back(f.name);
+    report.headwords = findheadwords(report.profile.types, names, rs.chartable,
+                                     rs.settings.textencoding);
+  } else {
+    report.headwords.assign(report.profile.types.size(), std::string());
+  }
   return report;
 }
 
@@ -59,6 +83,13 @@ void finishrun(RunState& rs) {
   // The scan is over: from here on the trees are read and changed in the
   // records alone.
   releaseindex(rs.store);
+  // The lists as this run reads them, for its reports.
+  std::vector<ReadFile> listsread;
+  if (rs.collectresults && settings.baselistson()) {
+    for (int32_t n = 1; n <= settings.numlists && n <= kMaxLists; ++n) {
+      listsread.push_back(readfileprint(resolvename(settings.progdir, listfilename(n))));
+    }
+  }
   if (settings.baselistson()) {
     loadbaselists(rs.log, rs.store, rs.counters, rs.chartable, settings, rs.stoplist, &control);
   }
@@ -83,7 +114,7 @@ void finishrun(RunState& rs) {
   if (settings.UseStopList) processstopwords(rs.store, rs.counters, rs.stoplist);
   checkcancel(control);
   writereport(rs.log, rs.store, rs.counters, settings, rs.filecount, rs.starttime, rs.scratch);
-  if (rs.collectresults) rs.reports.push_back(makereport(rs));
+  if (rs.collectresults) rs.reports.push_back(makereport(rs, listsread));
   releasepages(rs.store);
   if (lists.empty()) return;
   if (!rs.backups) rs.backups.emplace("update", settings.progdir);
@@ -97,6 +128,7 @@ void finishrun(RunState& rs) {
             0);
     throw;
   }
+  rs.listsupdated = true;
 }
 
 }  // namespace tavix

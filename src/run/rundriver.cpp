@@ -1,5 +1,8 @@
 #include "run/rundriver.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include "base/clock.h"
 #include "base/filecommit.h"
 #include "base/fileerror.h"
@@ -108,6 +111,23 @@ void stopatfatalerror(RunState& rs, const NodeFatalError& error) noexcept {
   settleresultsafterfailure(rs);
 }
 
+// Notes how the file just scanned was read, from the lines its scan logged
+// (from line first on): as UTF-8 when it said so.
+void noteencoding(RunState& rs, int first) {
+  std::string read = "windows-1252";
+  if (rs.settings.textencoding == TextEncoding::kUtf8) {
+    read = "utf-8";
+  } else if (rs.settings.textencoding == TextEncoding::kAuto) {
+    const Screen& screen = rs.screen();
+    for (int i = std::max(first - 1, 0); i < screen.progresslinecount(); ++i) {
+      if (screen.progressline(i).find(" Read as UTF-8") != std::string::npos) read = "utf-8";
+    }
+  }
+  const auto at = static_cast<std::size_t>(std::max(rs.filecount - 1, 0));
+  if (rs.textencodings.size() <= at) rs.textencodings.resize(at + 1);
+  rs.textencodings[at] = read;
+}
+
 }  // namespace
 
 void programstart(RunState& rs) {
@@ -117,6 +137,9 @@ void programstart(RunState& rs) {
 
 void Process_filesClick(RunState& rs) {
   rs.reports.clear();
+  rs.listsupdated = false;
+  rs.rundate = isodate(std::time(nullptr));
+  rs.textencodings.clear();
   FolderLock lock;
   lock.take(rs.settings.progdir, rs.screen());
   finishinterrupted(rs.log, rs.settings.progdir);
@@ -148,8 +171,10 @@ void Process_filesClick(RunState& rs) {
       reportprogress(rs.control, progress);
       checkcancel(rs.control);
       if (!openresults(rs)) break;
+      const int loglines = rs.screen().progresslinecount();
       scanfile(rs.log, rs.store, rs.counters, rs.chartable, rs.settings.Ignore_Angle,
                batch ? 1 : rs.filecount, name, &rs.control, rs.settings.textencoding);
+      noteencoding(rs, loglines);
       progress.filesdone = rs.filecount;
       progress.file.clear();
       if (batch) {
@@ -217,6 +242,11 @@ void initrun(RunState& rs) {
   storereset(rs.store);
   rs.counters = RunCounters{};
   rs.chartable = loadchartable(progdir, rs.settings.textencoding, &rs.control);
+  rs.classesread = ReadFile{};
+  if (rs.collectresults) {
+    const std::string classes = resolvename(progdir, kCharTableName);
+    if (fileexists(classes)) rs.classesread = readfileprint(classes);
+  }
 }
 
 void cleanuprun(RunState& rs) {

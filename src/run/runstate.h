@@ -63,6 +63,17 @@ struct RunState {
   // with the words, for a summary of the profile table. Start: on.
   bool collectwords = true;
   std::vector<RunReport> reports;
+  // What the reports say of the run's inputs, gathered as it reads them
+  // (with collectresults): when the click began, the classes file and the
+  // stop list as read, and how each file taken was read (by filecount).
+  std::string rundate;
+  ReadFile classesread;
+  ReadFile stopread;
+  std::vector<std::string> textencodings;
+
+  // Whether this click committed an update of the lists: a failure after
+  // that (an export) must not read as "no list changed".
+  bool listsupdated = false;
 
   // The versions of the lists before the click's first update, kept when
   // the update is committed; begun anew by each click (so a batch keeps the

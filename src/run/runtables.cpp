@@ -1,48 +1,41 @@
 #include "run/runtables.h"
 
-#include <ctime>
+#include <cstdlib>
 
 #include "base/fileerror.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
 #include "base/paths.h"
+#include "scan/chartable.h"
 
 namespace tavix {
 namespace {
 
-// name and the digest of its bytes; no digest when it cannot be read.
-ExportMethods::File describe(const std::string& role, const std::string& name) {
+// name as the user gave it: a file of the work folder by its own name, one
+// under the home folder from "~/".
+std::string shownname(const std::string& name, const std::string& progdir) {
+  if (!progdir.empty() && name.size() > progdir.size() &&
+      name.compare(0, progdir.size(), progdir) == 0) {
+    return name.substr(progdir.size());
+  }
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') {
+    std::string prefix(home);
+    if (prefix.back() != '/') prefix += '/';
+    if (name.compare(0, prefix.size(), prefix) == 0) return "~/" + name.substr(prefix.size());
+  }
+  return name;
+}
+
+// The methods' entry of a file the run read.
+ExportMethods::File describe(const std::string& role, const ReadFile& read,
+                             const std::string& progdir) {
   ExportMethods::File f;
   f.role = role;
-  f.name = name;
-  if (name.empty()) return f;
-  try {
-    f.sha256 = filesha256(name);
-  } catch (const FileError&) {
-    // Named without a digest.
-  }
+  f.name = read.name.empty() ? std::string() : shownname(read.name, progdir);
+  f.sha256 = read.sha256;
+  f.changed = changedsince(read);
   return f;
-}
-
-// Now in local time, ISO 8601 with the offset of the time zone.
-std::string isonow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[40];
-  if (std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &local) == 0) return {};
-  std::string s(buf);
-  if (s.size() >= 5) s.insert(s.size() - 2, ":");  // +0100 -> +01:00
-  return s;
-}
-
-// The base list files of report, those that exist.
-std::vector<std::string> listfiles(const RunReport& report) {
-  std::vector<std::string> names;
-  for (int32_t n = 1; n <= report.settings.numlists && n <= kMaxLists; ++n) {
-    names.push_back(resolvename(report.settings.progdir, listfilename(n)));
-  }
-  return names;
 }
 
 std::string classesfile(const RunReport& report) {
@@ -80,25 +73,50 @@ std::vector<std::pair<std::string, std::string>> settingoptions(const RunSetting
 
 ProfileTables maketables(const std::vector<RunReport>& reports, const FigureOptions& options) {
   std::vector<RunProfile> run;
-  for (const RunReport& r : reports) run.push_back(RunProfile{&r.profile, r.files});
+  for (const RunReport& r : reports) run.push_back(RunProfile{&r.profile, r.files, &r.headwords});
   TextSource source;
   if (!reports.empty()) {
     const RunReport& first = reports.front();
     source.chartable = first.chartable;
     source.ignoreangle = first.settings.Ignore_Angle;
     source.encoding = first.settings.textencoding;
-    if (first.settings.baselistson()) source.lists = listfiles(first);
   }
   return maketables(run, source, options);
 }
 
+KnownList readknownlist(const std::string& name, const std::string& progdir,
+                        TextEncoding encoding, const RunControl* control) {
+  KnownList known;
+  const CharTable chartable = loadchartable(progdir, encoding, control);
+  known.words = readknownwords(name, chartable, encoding, control, &known.read);
+  known.file = readfileprint(name);
+  return known;
+}
+
+std::string knownlistwarning(const KnownList& known) {
+  if (known.read.multiwordlines == 0) return {};
+  std::string lines;
+  for (const int64_t line : known.read.multiwordat) {
+    if (!lines.empty()) lines += ", ";
+    lines += std::to_string(line);
+  }
+  if (known.read.multiwordlines > static_cast<int64_t>(known.read.multiwordat.size())) {
+    lines += ", ...";
+  }
+  return "known-words file '" + known.file.name + "': " +
+         std::to_string(known.read.multiwordlines) +
+         (known.read.multiwordlines == 1 ? " line holds" : " lines hold") +
+         " more than one word (line " + lines +
+         "); each word of such a line counts as known, as the texts are cut into words";
+}
+
 ExportMethods runmethods(const std::vector<RunReport>& reports, const std::string& version,
-                         const std::string& knownname,
+                         const KnownList& known,
                          std::vector<std::pair<std::string, std::string>> options) {
   ExportMethods m;
   m.version = version;
-  m.date = isonow();
-  m.known = describe("known words", knownname);
+  const std::string progdir = reports.empty() ? std::string() : reports.front().settings.progdir;
+  m.known = describe("known words", known.file, progdir);
   m.classes.role = "classes";
   m.stoplist.role = "stop list";
   if (reports.empty()) {
@@ -106,21 +124,35 @@ ExportMethods runmethods(const std::vector<RunReport>& reports, const std::strin
     return m;
   }
   const RunReport& first = reports.front();
+  m.date = first.date;
   m.encoding = encodingname(first.settings.textencoding);
-  const std::vector<std::string> lists = listfiles(first);
-  for (std::size_t n = 0; n < lists.size(); ++n) {
-    ExportMethods::File f =
-        describe("base list", fileexists(lists[n]) ? lists[n] : std::string());
-    if (f.name.empty()) f.name = lists[n];
+  for (const RunReport& r : reports) {
+    m.textencodings.insert(m.textencodings.end(), r.encodings.begin(), r.encodings.end());
+  }
+  for (std::size_t n = 0; n < first.lists.size(); ++n) {
+    ExportMethods::File f = describe("base list", first.lists[n], progdir);
     if (n < first.listentries.size()) f.entries = first.listentries[n];
     if (n < first.listfamilies.size()) f.families = first.listfamilies[n];
+    // A batch with an update changes the lists between its files: its
+    // first file's lists are those it began with.
+    for (const RunReport& r : reports) {
+      if (n < r.lists.size() && r.lists[n].sha256 != first.lists[n].sha256) f.changed = true;
+    }
     m.lists.push_back(std::move(f));
   }
-  m.classes = describe("classes", classesfile(first));
-  m.stoplist = describe("stop list", first.stoplist);
+  m.classes = describe("classes", first.classes, progdir);
+  m.stoplist = describe("stop list", first.stop, progdir);
   m.options = settingoptions(first.settings);
   m.options.insert(m.options.end(), options.begin(), options.end());
   return m;
+}
+
+ExportMethods runmethods(const std::vector<RunReport>& reports, const std::string& version,
+                         const std::string& knownname,
+                         std::vector<std::pair<std::string, std::string>> options) {
+  KnownList known;
+  if (!knownname.empty()) known.file = readfileprint(knownname);
+  return runmethods(reports, version, known, std::move(options));
 }
 
 std::vector<std::string> protectedfiles(const std::vector<RunReport>& reports,
@@ -147,15 +179,16 @@ std::vector<std::string> protectedfiles(const std::vector<RunReport>& reports,
 
 std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
-                                   const std::string& name, const std::string& knownname) {
-  return exporttables(tables, methods, name, protectedfiles(reports, knownname));
+                                   const std::string& name, const std::string& knownname,
+                                   const RunControl* control) {
+  return exporttables(tables, methods, name, protectedfiles(reports, knownname), control);
 }
 
 std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
                                    const std::vector<std::string>& names,
-                                   const std::string& knownname) {
-  return exporttables(tables, methods, names, protectedfiles(reports, knownname));
+                                   const std::string& knownname, const RunControl* control) {
+  return exporttables(tables, methods, names, protectedfiles(reports, knownname), control);
 }
 
 }  // namespace tavix

@@ -206,7 +206,8 @@ TEST(ProfileCli, EchoesTheProgressLogToStandardOutput) {
       "three                         2/ 6.90               2/ 9.52               2\n",
       "not in the lists              7/24.14               7/33.33          ?????\n", "\n",
       "Total                        29                   21                   10\n", "\n",
-      "Coverage: 95%: not reached, 98%: not reached\n", "Files written:\n",
+      "Coverage: 95%: not reached (75.86% at list 3), 98%: not reached (75.86% at list 3)\n",
+      "Beyond list 3: 7 types, 7 tokens\n", "Files written:\n",
       "  " + d + "out_tavix.txt\n"};
   EXPECT_EQ(out, expected);
 }

@@ -38,6 +38,9 @@ except ImportError:
     import openpyxl
 
 CLI = os.path.abspath(os.environ.get("TAVIX_CLI", "build/cli/tavix-cli"))
+# The library that makes a write fail (tests/crash), built beside the program.
+WRITEFAIL = os.path.join(os.path.dirname(os.path.dirname(CLI)), "tests", "libwritefail.so")
+WRITEFAIL = WRITEFAIL if os.path.exists(WRITEFAIL) else None
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FIXTURES = os.path.join(ROOT, "tests", "fixtures", "run")
 SCHEMA = os.path.join(ROOT, "docs", "tavix-export.schema.json")
@@ -367,6 +370,120 @@ class Fixtures(Checks):
                 self.assertEqual(self.files(), before)
                 self.assertFalse(glob.glob(self.path("*.tmp*")))
 
+    def test_inputs_checked_before_the_run_touch_nothing(self):
+        os.mkfifo(self.path("fifo"))
+        os.mkdir(self.path("folder"))
+        os.mkdir(self.path("readonly"))
+        os.chmod(self.path("readonly"), 0o555)
+        with open(self.path("empty.txt"), "w"):
+            pass
+        with open(self.path("big.txt"), "wb") as f:  # sparse: larger than a stop list may be
+            f.truncate((64 << 20) + 1)
+        with open(self.path("keep.json"), "w") as f:
+            f.write("mine")
+        rootly = os.access(self.path("readonly"), os.W_OK)
+        # (name, options, exit status, what the message names)
+        cases = [
+            ("coverage_twice", ["--coverage", "95,95"], 2, "given twice"),
+            ("coverage_inexact", ["--coverage", "97.5004"], 2, "three decimals"),
+            ("beyond_past_the_lists", ["--beyond", "5"], 2, "has 3 lists"),
+            ("export_folder_missing", ["--export", "nodir/e.json"], 2, "'nodir' does not exist"),
+            ("known_fifo", ["--known", "fifo", "--export", "e.json"], 1, "'fifo'"),
+            ("known_device", ["--known", "/dev/null", "--export", "e.json"], 1, "'/dev/null'"),
+            ("known_folder", ["--known", "folder", "--export", "e.json"], 1, "'folder'"),
+            ("known_empty", ["--known", "empty.txt", "--export", "e.json"], 1, "holds no words"),
+            ("known_too_large", ["--known", "big.txt", "--export", "e.json"], 1, "MB"),
+            ("export_exists", ["--no", "--export", "keep.json"], 1, "keep.json"),
+            ("export_exists_with_update", ["--no", "--update", "--export", "keep.json"], 1,
+             "keep.json"),
+        ]
+        if not rootly:
+            cases.append(("export_folder_readonly", ["--export", "readonly/e.json"], 2,
+                          "may not be written to"))
+        for name, args, status, named in cases:
+            with self.subTest(name):
+                before = self.files()
+                proc = subprocess.run([CLI, "profile", "-q", "-o", "r", *args, "text1.txt"],
+                                      cwd=self.dir, capture_output=True)
+                self.assertEqual(proc.returncode, status, proc.stderr)
+                err = proc.stderr.decode()
+                self.assertIn(named, err)
+                self.assertNotIn(".tmp", err)
+                self.assertEqual(self.files(), before)
+        # --force replaces without asking.
+        proc = subprocess.run([CLI, "profile", "-q", "--no", "--force", "-o", "r", "--export",
+                               "keep.json", "text1.txt"], cwd=self.dir, capture_output=True)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.validate(readjson(self.path("keep.json")))
+
+    def test_known_words_of_one_line_each_count_with_a_warning(self):
+        with open(self.path("names.txt"), "w") as f:
+            f.write("cat\nthe dog\n")
+        proc = run(self.dir, "-q", "-o", "r", "--known", "names.txt", "--export", "e.json",
+                   "text1.txt")
+        self.assertIn("1 line holds more than one word (line 2)", proc.stderr.decode())
+        doc = readjson(self.path("e.json"))
+        self.assertEqual(doc["methods"]["known_words"]["name"], "names.txt")
+        with open(self.path("names.txt"), "rb") as f:
+            import hashlib
+            self.assertEqual(doc["methods"]["known_words"]["sha256"],
+                             hashlib.sha256(f.read()).hexdigest())
+
+    def test_provenance_is_of_the_lists_the_run_read(self):
+        import hashlib
+        def digest(name):
+            with open(self.path(name), "rb") as f:
+                return hashlib.sha256(f.read()).hexdigest()
+        before = [digest(f"BASEWRD{n}.txt") for n in (1, 2, 3)]
+        run(self.dir, "-q", "-o", "r", "--update", "--export", "u.json", "text1.txt")
+        doc = readjson(self.path("u.json"))
+        self.validate(doc)
+        lists = doc["methods"]["lists"]
+        self.assertEqual([l["sha256"] for l in lists], before)
+        self.assertTrue(all(l["changed_since_run"] for l in lists))
+        self.assertEqual([l["name"] for l in lists], ["BASEWRD1.txt", "BASEWRD2.txt", "BASEWRD3.txt"])
+        self.assertRegex(doc["methods"]["date"], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$")
+        self.assertEqual(doc["methods"]["text_encodings"],
+                         [{"text": "text1.txt", "encoding": "windows-1252"}])
+
+    @unittest.skipUnless(WRITEFAIL, "the fault library is not built")
+    def test_a_failure_after_the_update_never_reads_as_no_list_changed(self):
+        """A full disk at every write of a run with --update and an export: the
+        status always tells the lists' state."""
+        with open(self.path("BASEWRD1.txt"), "rb") as f:
+            old = f.read()
+        count = self.path("count")
+        env = dict(os.environ, LD_PRELOAD=WRITEFAIL, TAVIX_COUNT_FILE=count)
+        work = tempfile.mkdtemp(dir=self.dir)
+        fixture(work, "text1.txt")
+        subprocess.run([CLI, "profile", "-q", "-y", "-o", "r", "--update", "--export", "u.json",
+                        "--export", "u.xlsx", "text1.txt"], cwd=work, env=env, check=True)
+        with open(count) as f:
+            writes = int(f.read().split()[1])
+        seen = set()
+        for n in range(1, writes + 1):
+            with self.subTest(write=n):
+                shutil.rmtree(work)
+                os.mkdir(work)
+                fixture(work, "text1.txt")
+                env = dict(os.environ, LD_PRELOAD=WRITEFAIL, TAVIX_FAIL_WRITE=str(n))
+                proc = subprocess.run([CLI, "profile", "-q", "-y", "-o", "r", "--update",
+                                       "--export", "u.json", "--export", "u.xlsx", "text1.txt"],
+                                      cwd=work, env=env, capture_output=True)
+                with open(os.path.join(work, "BASEWRD1.txt"), "rb") as f:
+                    updated = f.read() != old
+                seen.add(proc.returncode)
+                self.assertIn(proc.returncode, (0, 1, 6), proc.stderr)
+                self.assertEqual(updated, proc.returncode in (0, 6), proc.stderr)
+                if proc.returncode == 6:
+                    self.assertIn("the base lists were updated", proc.stderr.decode())
+                # No export file half-written, no temporary left.
+                if os.path.exists(os.path.join(work, "u.xlsx")):
+                    openpyxl.load_workbook(os.path.join(work, "u.xlsx"), read_only=True).close()
+                if os.path.exists(os.path.join(work, "u.json")):
+                    readjson(os.path.join(work, "u.json"))
+                self.assertFalse(glob.glob(os.path.join(work, "*.tmp*")))
+        self.assertIn(6, seen)
 
 def corpusbooks():
     if not os.path.isdir(CORPUS):

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,14 +107,70 @@ TEST(Export, ReplacesAWholeFileOrLeavesItAsItWas) {
   EXPECT_EQ(dir.read("out.json").substr(0, 22), "{\"schema_version\":\"1.0");
   EXPECT_EQ(dir.read("t-beyond.csv"), csvtable(smalltables(), ExportMethods{}, "beyond"));
   EXPECT_EQ(dir.read("t.xlsx").substr(0, 2), "PK");
-  // Into a folder that is not there: the export fails and makes nothing.
-  EXPECT_THROW((void)exporttables(smalltables(), ExportMethods{}, "missing/x.json", {}), FileError);
+  // Into a folder that is not there: refused before anything is made.
+  EXPECT_THROW((void)exporttables(smalltables(), ExportMethods{}, "missing/x.json", {}),
+               ExportRefused);
   EXPECT_FALSE(dir.exists("missing"));
+  // Cancelled: the file that was there stays, nothing else is left.
+  RunControl control;
+  control.cancel = true;
+  ProfileTables many = smalltables();
+  many.profile.types.assign(5000, many.profile.types.front());
+  many.headwords.assign(5000, "");
+  for (const char* name : {"out.json", "t.csv", "t.xlsx"}) {
+    const std::string before = dir.read(exportfiles(name).front());
+    EXPECT_THROW((void)exporttables(many, ExportMethods{}, name, {}, &control), RunCancelled)
+        << name;
+    EXPECT_EQ(dir.read(exportfiles(name).front()), before) << name;
+  }
   // No temporary is left beside the files written.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
         << entry.path();
   }
+}
+
+TEST(Export, FolderAndExistingFilesAreToldBeforeWriting) {
+  const TempDir dir;
+  std::filesystem::create_directory(dir.path() + "ro");
+  std::filesystem::permissions(dir.path() + "ro", std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_exec);
+  if (::access((dir.path() + "ro").c_str(), W_OK) != 0) {  // not when run as root
+    EXPECT_NE(exportrefusal("ro/x.json", {}).find("may not be written to"), std::string::npos);
+  }
+  EXPECT_NE(exportrefusal("none/x.json", {}).find("does not exist"), std::string::npos);
+  EXPECT_EQ(exportrefusal("x.json", {}), "");
+  dir.write("keep.json", "mine");
+  dir.write("t-texts.csv", "mine");
+  EXPECT_EQ(existingexportfiles({"keep.json", "t.csv", "new.xlsx"}),
+            (std::vector<std::string>{"keep.json", "t-texts.csv"}));
+  std::filesystem::permissions(dir.path() + "ro", std::filesystem::perms::owner_all);
+}
+
+TEST(Csv, ATextWithoutWordsHasNoSharesAndTheSummarySaysWhatItCounts) {
+  ProfileTables t = smalltables();
+  t.files = {"a.txt", "empty.txt"};
+  t.texts = {TextRow{"a.txt", 4, 2, {3}, 1, {75.0}, {0}}, TextRow{"empty.txt", 0, 0, {0}, 0, {0.0}, {0}}};
+  const auto stat = [](double tokens, double percent) {
+    return TextStat{tokens, tokens / 2, {tokens}, 0, {percent}, {0}};
+  };
+  t.mean = stat(2, 75);
+  t.median = stat(2, 75);
+  t.sd = stat(3, std::nan(""));
+  t.min = stat(0, 75);
+  t.max = stat(4, 75);
+  t.counted = TextCounts{2, 1, {0}};
+  EXPECT_EQ(csvtable(t, ExportMethods{}, "texts"),
+            "kind,text,tokens,types,list_1_tokens,list_1_percent,none_tokens,none_percent,"
+            "cumulative_1_1_percent,reach_95\r\n"
+            "text,a.txt,4,2,3,75.00,1,25.00,75.00,\r\n"
+            "text,empty.txt,0,0,0,,0,,,\r\n"
+            "mean,,2.00,1.00,2.00,,0.00,,75.00,\r\n"
+            "median,,2.00,1.00,2.00,,0.00,,75.00,\r\n"
+            "sd,,3.00,1.50,3.00,,0.00,,,\r\n"
+            "min,,0.00,0.00,0.00,,0.00,,75.00,\r\n"
+            "max,,4.00,2.00,4.00,,0.00,,75.00,\r\n"
+            "count,,2,2,2,,2,,1,0\r\n");
 }
 
 TEST(Export, Sha256OfAFile) {

@@ -1,10 +1,17 @@
 #include "figures/figures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
 
+#include "base/fileerror.h"
+#include "base/limits.h"
 #include "scan/chartable.h"
 #include "support/tempdir.h"
 
@@ -118,8 +125,15 @@ TEST(Coverage, KnownWordsCountAsCoveredFromTheFirstList) {
   EXPECT_EQ(cov.reach[0].knownlist, 1);
   EXPECT_EQ(cov.reach[1].list, 0);
   EXPECT_EQ(cov.reach[1].knownlist, 1);
+  // A threshold not reached says how far the lists get.
   EXPECT_EQ(coverageline(cov),
-            "95%: list 2, 99%: not reached; with known words 95%: list 1, 99%: list 1");
+            "95%: list 2, 99%: not reached (95.00% at list 2); with known words 95%: list 1, "
+            "99%: list 1");
+  const BeyondCount beyond = beyondcount(p, 1);
+  EXPECT_EQ(beyond.level, 1);
+  EXPECT_EQ(beyond.types, 3);  // B, C, D; S left out
+  EXPECT_EQ(beyond.tokens, 10);
+  EXPECT_EQ(beyondcount(p, -1).types, 2);
 }
 
 TEST(Tables, TextRowsAddUpToTheProfile) {
@@ -162,6 +176,36 @@ TEST(Tables, TextRowsAddUpToTheProfile) {
   EXPECT_EQ(t.beyond[0].word, "C");
   EXPECT_EQ(t.beyond[0].list, kOtherCode);
   EXPECT_EQ(t.beyond[0].range, 2);
+}
+
+TEST(Tables, SummaryLeavesOutTheSharesOfATextWithoutWords) {
+  // x: A 3, C 1; y: no words; z: A 1, B 1.
+  const ProfileData p = profileof(
+      2, {word("A", 1, 4, {3, 0, 1}), word("B", 2, 1, {0, 0, 1}), word("C", kOtherCode, 1, {1, 0, 0})});
+  FigureOptions options;
+  options.contexts = false;
+  options.thresholds = {75, 100};
+  const ProfileTables t =
+      maketables({RunProfile{&p, {"x.txt", "y.txt", "z.txt"}}}, TextSource{}, options);
+  ASSERT_EQ(t.texts.size(), 3u);
+  EXPECT_EQ(t.counted.texts, 3);
+  EXPECT_EQ(t.counted.withwords, 2);
+  EXPECT_EQ(t.counted.reaching, (std::vector<int64_t>{2, 1}));
+  // Counts over every text: 4, 0, 2.
+  EXPECT_DOUBLE_EQ(t.mean.tokens, 2.0);
+  EXPECT_DOUBLE_EQ(t.median.tokens, 2.0);
+  EXPECT_DOUBLE_EQ(t.sd.tokens, 2.0);
+  EXPECT_DOUBLE_EQ(t.min.tokens, 0.0);
+  // Shares over x and z only: 75 and 50, not pulled down by y's none.
+  EXPECT_DOUBLE_EQ(t.mean.cumpercent[0], 62.5);
+  EXPECT_DOUBLE_EQ(t.median.cumpercent[0], 62.5);
+  EXPECT_DOUBLE_EQ(t.min.cumpercent[0], 50.0);
+  EXPECT_NEAR(t.sd.cumpercent[0], 17.6777, 1e-4);
+  // A threshold's list over the texts reaching it: 75% at 1 (x) and 2 (z),
+  // 100% at 2 (z alone, whose deviation is not defined).
+  EXPECT_DOUBLE_EQ(t.mean.reach[0], 1.5);
+  EXPECT_DOUBLE_EQ(t.mean.reach[1], 2.0);
+  EXPECT_TRUE(std::isnan(t.sd.reach[1]));
 }
 
 TEST(Tables, BatchProfilesMergeIntoOneRowPerText) {
@@ -264,9 +308,15 @@ TEST(Thresholds, Parse) {
       {"-5", false, {}},
       {"9e1", false, {}},
       {"95;98", false, {}},
+      // Exact: what thousandths cannot hold is refused, not rounded.
       {"99.995", true, {99.995}},
       {"97.5000", true, {97.5}},
-      {"99.9951", false, {}},  // finer than it could be applied at
+      {"99.99", true, {99.99}},
+      {"99.9951", false, {}},
+      {"97.5004", false, {}},
+      // Each threshold once.
+      {"95,95", false, {}},
+      {"95,98,95.0", false, {}},
   };
   for (const auto& c : cases) {
     std::vector<double> v{1};
@@ -278,15 +328,49 @@ TEST(Thresholds, Parse) {
   EXPECT_EQ(thresholdtext(99.995), "99.995");
   EXPECT_EQ(thresholdvalue(99.995), 99.995);
   EXPECT_EQ(thresholdvalue(95), 95);
+  std::vector<double> v;
+  EXPECT_EQ(thresholdproblem("90,95,95", v), "'95' is given twice");
+  EXPECT_EQ(thresholdproblem("97.5004", v), "'97.5004' has more than three decimals");
 }
 
 TEST(KnownWords, BaseListFormatOrOneWordALine) {
   const TempDir dir;
   dir.write("known.txt", "# names\r\nLondon\r\nparis 12\r\n\tPARISIAN\r\n*Romes\r\n\r\n"
                          "london\r\nO'Brien\r\n");
-  const std::vector<std::string> known =
-      readknownwords(dir.path() + "known.txt", defaultchartable(), TextEncoding::kAuto);
-  EXPECT_EQ(known, (std::vector<std::string>{"LONDON", "O", "PARIS", "PARISIAN", "ROMES"}));
+  KnownRead read;
+  const std::vector<std::string> known = readknownwords(
+      dir.path() + "known.txt", defaultchartable(), TextEncoding::kAuto, nullptr, &read);
+  // O'Brien is two words in a text, so both count; the line is told.
+  EXPECT_EQ(known,
+            (std::vector<std::string>{"BRIEN", "LONDON", "O", "PARIS", "PARISIAN", "ROMES"}));
+  EXPECT_EQ(read.lines, 6);
+  EXPECT_EQ(read.multiwordlines, 1);
+  EXPECT_EQ(read.multiwordat, std::vector<int64_t>{8});
+}
+
+TEST(KnownWords, RefusesWhatIsNoListOfWords) {
+  const TempDir dir;
+  dir.write("empty.txt", "");
+  dir.write("comments.txt", "# only a comment\r\n\r\n");
+  ASSERT_EQ(::mkfifo((dir.path() + "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.path() + "folder");
+  {
+    // Larger than a stop list may be (a sparse file: nothing is written).
+    std::ofstream big(dir.path() + "big.txt");
+  }
+  std::filesystem::resize_file(dir.path() + "big.txt", kMaxSettingsFileBytes + 1);
+  for (const char* name : {"empty.txt", "comments.txt", "fifo", "folder", "big.txt", "none.txt"}) {
+    EXPECT_THROW((void)readknownwords(dir.path() + name, defaultchartable(), TextEncoding::kAuto),
+                 FileError)
+        << name;
+  }
+  // A cancel stops the reading.
+  dir.write("names.txt", "ALICE\r\n");
+  RunControl control;
+  control.cancel = true;
+  EXPECT_THROW((void)readknownwords(dir.path() + "names.txt", defaultchartable(),
+                                    TextEncoding::kAuto, &control),
+               RunCancelled);
 }
 
 }  // namespace
