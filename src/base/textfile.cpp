@@ -58,9 +58,17 @@ void TextReader::attach(int fd, const std::string& name) {
   fetched_ = 0;
   tailstart_ = -1;
   rawpos_ = rawlen_ = 0;
-  if (!buf_) {
-    buf_.reset(new char[kReadBytes]);
-    size_ = kReadBytes;
+  // A small file (a list, the classes file) takes a buffer of about its
+  // size, not the whole read size; the buffer grows as a long line needs.
+  struct stat st {};
+  std::size_t size = kReadBytes;
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+      static_cast<uint64_t>(st.st_size) < kReadBytes / 2) {
+    size = (static_cast<std::size_t>(st.st_size) / 4096 + 2) * 4096;
+  }
+  if (!buf_ || size_ < size) {
+    buf_.reset(new char[size]);
+    size_ = size;
   }
   pos_ = len_ = scanned_ = 0;
   linestart_ = true;

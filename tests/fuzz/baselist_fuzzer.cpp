@@ -1,5 +1,6 @@
 // The base list parsers: a list file as the loader reads it into a store
-// holding some words, then as the update rewrites it.
+// holding some words, then as the update rewrites it. All in memory: the
+// store is put back from a snapshot for every input.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "baselists/loader.h"
 #include "baselists/update.h"
 #include "fuzzsupport.h"
+#include "storesnapshot.h"
 #include "scan/chartable.h"
 #include "store/famtree.h"
 #include "store/nodestore.h"
@@ -26,15 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       splitlines(std::string_view(reinterpret_cast<const char*>(data), size));
 
   ProgressLog log(screen);
-  static NodeStore store;  // kept, so that its first page is not made anew for every input
-  storereset(store);
+  static NodeStore store;
+  static StoreSnapshot words(store, {"ABLE", "ABLY", "THE", "CAT", "CATS", "SIT", "HOUSE"});
   RunCounters counters;
-  for (const char* w : {"ABLE", "ABLY", "THE", "CAT", "CATS", "SIT", "HOUSE"}) {
-    store.depth = 0;
-    if (addtowrdlist(store, rootfor(store.wordroot, w), w, store.wordgrown, 1)) {
-      ++counters.othertypes;
-    }
-  }
+  words.restore(counters);
   loadbaselist(log, store, counters, chartable, nullptr, 1, lines);
   loadbaselist(log, store, counters, chartable, nullptr, 2, lines);  // every word claimed again
   const std::vector<std::string> rewritten = updatebaselist(log, store, chartable, false, lines);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "baselists/loader.h"
 #include "baselists/update.h"
 #include "fuzzsupport.h"
+#include "storesnapshot.h"
 #include "scan/chartable.h"
 #include "scan/stoplist.h"
 #include "store/famtree.h"
@@ -62,11 +64,11 @@ std::string readall(const std::string& name) {
   return bytes;
 }
 
-ListView viewof(const std::string& name, const CharTable& chartable) {
+// The families and other lines of a list given as its lines.
+ListView viewoflines(const std::vector<std::string>& lines, const CharTable& chartable) {
   static NullScreen screen;
   ProgressLog log(screen);
   ListView view;
-  const std::vector<std::string> lines = readalllines(name);
   std::vector<bool> entry(lines.size(), false);
   std::size_t idx = 0;
   std::string word;
@@ -86,6 +88,11 @@ ListView viewof(const std::string& name, const CharTable& chartable) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!entry[i]) view.others.push_back(lines[i]);
   }
+  return view;
+}
+
+ListView viewof(const std::string& name, const CharTable& chartable) {
+  ListView view = viewoflines(readalllines(name), chartable);
   const int64_t tail = findtail(name);
   if (tail >= 0) view.tail = readall(name).substr(static_cast<std::size_t>(tail));
   return view;
@@ -146,39 +153,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string four = folder + "basewrd4.txt";
   ProgressLog log(screen);
 
-  // The update, with the counts of a few words of a run.
-  writebytes(list, reinterpret_cast<const uint8_t*>(source.data()), source.size());
-  const ListView before = viewof(list, chartable);
+  // The update, in memory, with the counts of a few words of a run: the
+  // same families in the same order, every other line in its place.
   {
     static NodeStore store;
-    storereset(store);
-    store.indexing = false;  // a few words: the index of a long scan would cost more than all
+    static StoreSnapshot words(store, {"ABLE", "ABLY", "THE", "CAT", "CATS", "HOUSE", "NOTE", "SEE"});
     RunCounters counters;
-    for (const char* w : {"ABLE", "ABLY", "THE", "CAT", "CATS", "HOUSE", "NOTE", "SEE"}) {
-      store.depth = 0;
-      if (addtowrdlist(store, rootfor(store.wordroot, w), w, store.wordgrown, 1)) {
-        ++counters.othertypes;
-      }
-    }
-    RunSettings settings;
-    settings.progdir = folder;
-    settings.numlists = 1;
-    settings.Zero_base = (flags & 1) != 0;
-    settings.textencoding = TextEncoding::kWindows1252;
-    StopList stoplist;
-    loadbaselists(log, store, counters, chartable, settings, stoplist);
-    FileCommit lists(folder);
-    updatebaselists(log, store, chartable, settings, lists);
-    lists.commit(nullptr);
+    words.restore(counters);
+    const std::vector<std::string> lines = splitlines(source);
+    loadbaselist(log, store, counters, chartable, nullptr, 1, lines);
+    const std::vector<std::string> rewritten =
+        updatebaselist(log, store, chartable, (flags & 1) != 0, lines);
+    check(rewritten.size() == lines.size());
+    const ListView before = viewoflines(lines, chartable);
+    const ListView updated = viewoflines(rewritten, chartable);
+    check(asupdated(updated.others, chartable) == asupdated(before.others, chartable));
+    check(updated.families.size() == before.families.size());
+    check(wordsof(updated.families) == wordsof(before.families));
   }
-  const ListView updated = viewof(list, chartable);
-  check(asupdated(updated.others, chartable) == asupdated(before.others, chartable));
-  check(updated.tail == before.tail);
-  check(updated.families.size() == before.families.size());
-  check(wordsof(updated.families) == wordsof(before.families));
 
-  // The move, into a target that has lines of its own.
+  // The move, into a target that has lines of its own: the whole tool on
+  // the files. The backups of the moves before are dropped, so that each
+  // move prunes none.
+  std::filesystem::remove_all(folder + "state");
   writebytes(list, reinterpret_cast<const uint8_t*>(source.data()), source.size());
+  const ListView before = viewof(list, chartable);
   writebytes(four, reinterpret_cast<const uint8_t*>(target.data()), target.size());
   const ListView target0 = viewof(four, chartable);
   MoveCopySettings settings;

@@ -54,7 +54,10 @@ for t in "${targets[@]}"; do
   cp -n $(seeds "$t") "$corpus"/ 2>/dev/null || true
   rm -rf "${work:?}"/*
   log=build-fuzz/$t.log
-  if ! TMPDIR=$work LSAN_OPTIONS=suppressions=$root/tests/lsan.supp "build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 \
+  # A small quarantine: the inputs are small, and fresh memory for every
+  # freed block costs more page faults than the rest of a target's work.
+  if ! TMPDIR=$work LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
+       ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} "build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 \
        -artifact_prefix="$root/build-fuzz/findings/$t-" "$corpus" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "$t: a finding, see build-fuzz/findings/ and $log" >&2
