@@ -44,7 +44,7 @@
 //               (profile, texts, words, families, coverage, beyond,
 //               methods), or null when the run wrote no report
 // onprogress gets {line} for every log line as it is written, and
-// {file, done, size} as a text is read.
+// {done, size} (bytes) as the text being read is passed over.
 
 const here = new URL('.', import.meta.url);
 const isnode = typeof process === 'object' && !!process.versions?.node &&
@@ -241,7 +241,16 @@ class DirectEngine {
     FS.mkdirTree(kTablesName.slice(0, kTablesName.lastIndexOf('/')));
     for (const f of inputs) FS.writeFile(`${folder}/${f.name}`, f.bytes);
     FS.chdir(folder);
-    if (onprogress) engine.tavixprogress = (file, done, size) => onprogress({ file, done, size });
+    if (onprogress) {
+      // Every thousand lines of a text: passed on at most ten times a second.
+      let last = 0;
+      engine.tavixprogress = (done, size) => {
+        const now = Date.now();
+        if (now - last < 100 && done < size) return;
+        last = now;
+        onprogress({ done, size });
+      };
+    }
 
     const status = callcli(engine, args);
 
