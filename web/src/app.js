@@ -165,7 +165,8 @@ async function openfolder() {
 async function savetofolder() {
   const r = state.result;
   if (!state.folder || !r) return;
-  const names = [...r.files.keys()].filter((n) => !n.includes('/'));
+  // The run's own files; the exports stay downloads.
+  const names = [...r.files.keys()].filter((n) => !n.includes('/') && !isexport(n));
   if (!window.confirm(`Write ${names.length} file(s) into the folder ${state.folder.name}?\n` +
                       `${names.join('\n')}\nBase lists that change are kept as NAME.bak first.`)) return;
   try {

@@ -291,6 +291,42 @@ test('axe-core finds no serious violation with results shown, light and dark', a
   await page.close();
 });
 
+test('a work folder: its lists are read, the run\'s files written back, the old lists kept', async () => {
+  const page = await openpage();
+  const lists = fixturelists();
+  // The browser's private folder stands in for the one the user would pick.
+  await page.evaluate(async (files) => {
+    const root = await navigator.storage.getDirectory();
+    const dir = await root.getDirectoryHandle('work', { create: true });
+    for (const f of files) {
+      const w = await (await dir.getFileHandle(f.name, { create: true })).createWritable();
+      await w.write(new Uint8Array(f.bytes));
+      await w.close();
+    }
+    window.showDirectoryPicker = async () => dir;
+  }, lists.map((f) => ({ name: f.name, bytes: [...f.bytes] })));
+  await page.click('#open-folder');
+  await page.waitForFunction(() => /3 base list/.test(document.getElementById('folder-note').textContent));
+  const texts = ['text1.txt', 'text2.txt'].map(fixture);
+  await page.setInputFiles('#pick-texts', upload(texts));
+  await page.check('#update');
+  await runpage(page);
+  page.once('dialog', (d) => d.accept());
+  await page.click('#save-folder');
+  await page.waitForFunction(() => /Saved/.test(document.getElementById('status').textContent));
+  const folder = new Map((await page.evaluate(async () => {
+    const dir = await (await navigator.storage.getDirectory()).getDirectoryHandle('work');
+    const out = [];
+    for await (const [name, h] of dir.entries()) out.push([name, [...new Uint8Array(await (await h.getFile()).arrayBuffer())]]);
+    return out;
+  })).map(([n, b]) => [n, new Uint8Array(b)]));
+  const cli = clifiles({ texts, lists, options: { ...kPageOptions, update: true } });
+  const written = new Map([...folder].filter(([n]) => cli.files.has(n)));
+  assert.equal(filesdiffer(new Map([...cli.files].filter(([n]) => !n.startsWith('results.') && !n.startsWith('results-'))), written), '');
+  for (const l of lists) assert.deepEqual(folder.get(`${l.name}.bak`), l.bytes);
+  await page.close();
+});
+
 test('once visited, the page opens and runs offline', async () => {
   const page = await openpage();
   await page.evaluate(async () => {
