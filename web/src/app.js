@@ -253,6 +253,8 @@ async function run() {
     await engineready;
     const r = await engine.profile(request, {
       signal: controller.signal,
+      tables: ['profile', 'coverage', 'texts', 'words', 'beyond'],
+      perfile: false,
       onprogress(p) {
         if (p.line !== undefined) {
           log.push(p.line);
@@ -267,7 +269,7 @@ async function run() {
       },
     });
     bar.value = 1;
-    showresult(r);
+    await showresult(r);
   } catch (e) {
     bar.value = 0;
     if (e.name === 'AbortError') status('Cancelled: nothing was written.');
@@ -287,7 +289,7 @@ const kStatus = {
   4: 'Finished, but an input was left out.',
 };
 
-function showresult(r) {
+async function showresult(r) {
   state.result = r;
   status(kStatus[r.exitStatus] ?? `Ended with status ${r.exitStatus}.`);
   const errors = r.messages.filter((l) => l.trim() !== '');
@@ -302,7 +304,7 @@ function showresult(r) {
     return;
   }
   showdownloads(r);
-  showtables(r.tables);
+  await showtables(r.tables);
   $('save-folder').hidden = !state.folder;
   $('results').hidden = false;
   $('results-head').focus?.();
@@ -450,7 +452,10 @@ function table(columns, rows, caption) {
 const listname = (l) => (l === 'none' ? 'not in the lists' : l === 'total' ? 'Total' : l);
 const kMaxRows = 500;
 
-function showtables(tables) {
+// Lets the page answer between the steps of showing the results.
+const breather = () => new Promise((ok) => setTimeout(ok, 0));
+
+async function showtables(tables) {
   if (!tables) return;
   $('view-profile').replaceChildren(table([
     { label: 'Word list', value: (r) => listname(r.list) },
@@ -461,6 +466,7 @@ function showtables(tables) {
     { label: 'Families', value: (r) => r.families },
   ], tables.profile, 'The profile'));
   showcoverage(tables.coverage);
+  await breather();
   const texts = tables.texts.rows;
   const lists = tables.coverage.steps.map((s) => s.list);
   $('view-texts').replaceChildren(table([
@@ -471,7 +477,9 @@ function showtables(tables) {
     { label: 'Not in the lists %', percent: true, value: (r) => r.none_percent },
     ...tables.coverage.thresholds.map((t) => ({ label: `${t.percent}% at list`, value: (r) => r[`reach_${t.percent}`] })),
   ], texts, 'Every text'));
+  await breather();
   showwords();
+  await breather();
   const beyond = tables.beyond;
   $('beyond-table').replaceChildren(table([
     { label: 'Word', value: (r) => r.word },
