@@ -415,7 +415,9 @@ async function exportxlsx() {
       ...(typeof v === 'number' && !Number.isInteger(v) ? { format: '0.00' } : {}),
     }))));
   }
-  const blob = await globalThis.writeXlsxFile(data, { sheets });
+  // The header row stays in view, as in the desktop's workbooks.
+  const blob = await globalThis.writeXlsxFile(
+    data.map((rows, i) => ({ data: rows, sheet: sheets[i], stickyRowsCount: 1 }))).toBlob();
   download(`${state.exportstem}.xlsx`, new Uint8Array(await blob.arrayBuffer()));
 }
 

@@ -128,6 +128,12 @@ test('six books with the starter lists give tavix-cli\'s files, with the tables 
   const got = await downloads(page);
   const cli = clifiles({ texts, lists: starterlists(), options: kPageOptions });
   assert.equal(filesdiffer(cli.files, got), '');
+  // The workbook: a sheet per table of the CSV export, the profile's numbers as numbers.
+  const book = unzipSync((await take(page, () => page.click('#export-xlsx'))).bytes);
+  const workbook = new TextDecoder().decode(book['xl/workbook.xml']);
+  const sheets = [...workbook.matchAll(/<sheet [^>]*name="([^"]+)"/g)].map((m) => m[1]);
+  const csvs = [...got.keys()].filter((n) => n.endsWith('.csv')).map((n) => n.slice('results-'.length, -4));
+  assert.deepEqual([...sheets].sort(), csvs.sort());
   const rows = await page.locator('#view-profile tbody tr').count();
   assert.ok(rows >= 5, `${rows} profile rows`);
   await page.click('#tab-words');
