@@ -360,15 +360,25 @@ async function exportcsv() {
   download(`${state.exportstem}-csv.zip`, zipSync(entries), 'application/zip');
 }
 
-// A CSV file of the export as rows of cells; numbers become numbers.
-function parsecsv(text) {
+// The columns of the export's tables that hold text even where it looks
+// like a number (a list is "1" ... or "none"), by table; and those of every table.
+const kTextColumns = {
+  profile: ['list'], words: ['list'], families: ['list'], beyond: ['list'], methods: ['value'],
+};
+const kAlwaysText = ['item', 'name', 'word', 'family', 'headword', 'text', 'kind', 'context', 'sha256', 'row'];
+
+// A CSV file of the export as rows of cells; numbers become numbers but in
+// the columns textcolumns names.
+function parsecsv(text, textcolumns = []) {
   const rows = [];
   let row = [];
   let cell = '';
   let quoted = false;
   let wasquoted = false;
+  let header = null;
   const push = () => {
-    row.push(!wasquoted && cell !== '' && /^-?\d+(\.\d+)?$/.test(cell) ? Number(cell) : cell);
+    const astext = header && textcolumns.includes(header[row.length]);
+    row.push(!astext && !wasquoted && cell !== '' && /^-?\d+(\.\d+)?$/.test(cell) ? Number(cell) : cell);
     cell = '';
     wasquoted = false;
   };
@@ -384,6 +394,7 @@ function parsecsv(text) {
       if (c === '\r' && text[i + 1] === '\n') ++i;
       push();
       rows.push(row);
+      header ??= row;
       row = [];
     } else cell += c;
   }
@@ -408,7 +419,7 @@ async function exportxlsx() {
   for (const [name, bytes] of r.files) {
     const m = name.match(new RegExp(`^${state.exportstem.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}-(\\w+)\\.csv$`));
     if (!m) continue;
-    const rows = parsecsv(new TextDecoder().decode(bytes));
+    const rows = parsecsv(new TextDecoder().decode(bytes), [...kAlwaysText, ...(kTextColumns[m[1]] ?? [])]);
     sheets.push(m[1]);
     data.push(rows.map((cells, i) => cells.map((v) => (v === '' ? null : {
       value: v, ...(i === 0 ? { fontWeight: 'bold' } : {}),

@@ -2,7 +2,8 @@
 // the user download is byte for byte what tavix-cli writes for the same
 // inputs and options (the clock and heap lines aside).
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -128,12 +129,18 @@ test('six books with the starter lists give tavix-cli\'s files, with the tables 
   const got = await downloads(page);
   const cli = clifiles({ texts, lists: starterlists(), options: kPageOptions });
   assert.equal(filesdiffer(cli.files, got), '');
-  // The workbook: a sheet per table of the CSV export, the profile's numbers as numbers.
-  const book = unzipSync((await take(page, () => page.click('#export-xlsx'))).bytes);
-  const workbook = new TextDecoder().decode(book['xl/workbook.xml']);
-  const sheets = [...workbook.matchAll(/<sheet [^>]*name="([^"]+)"/g)].map((m) => m[1]);
-  const csvs = [...got.keys()].filter((n) => n.endsWith('.csv')).map((n) => n.slice('results-'.length, -4));
-  assert.deepEqual([...sheets].sort(), csvs.sort());
+  // The workbook holds the values of tavix-cli's, cell for cell.
+  const book = await take(page, () => page.click('#export-xlsx'));
+  const folder = tempfolder();
+  try {
+    runcli({ texts, lists: starterlists(), options: { ...kPageOptions, export: 'cli.xlsx' } }, folder);
+    writeFileSync(join(folder, 'page.xlsx'), book.bytes);
+    const same = spawnSync('/usr/bin/python3', [join(root, 'web', 'tests', 'samebook.py'),
+      join(folder, 'cli.xlsx'), join(folder, 'page.xlsx'), folder], { encoding: 'utf8' });
+    assert.equal(same.status, 0, same.stdout + same.stderr);
+  } finally {
+    removefolder(folder);
+  }
   const rows = await page.locator('#view-profile tbody tr').count();
   assert.ok(rows >= 5, `${rows} profile rows`);
   await page.click('#tab-words');
