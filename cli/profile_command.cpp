@@ -25,6 +25,12 @@
 #include "store/nodestore.h"
 
 namespace tavix {
+
+#ifdef TAVIX_WEB
+// The page's engine (web/engine/engine.cpp) shows how far a text is read.
+void webfileprogress(int64_t done, int64_t size);
+#endif
+
 namespace {
 
 // The values of --sort: which of the three sort boxes is ticked.
@@ -363,6 +369,9 @@ int profilecommand(const std::vector<std::string>& args, std::ostream& out, std:
   CliScreen screen(out, err);
   setboxes(opts, screen);
   RunState rs(screen);
+#ifdef TAVIX_WEB
+  rs.control.fileprogress = webfileprogress;
+#endif
   int status = kDone;
   stopsignal = 0;
   try {

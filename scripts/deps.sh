@@ -38,7 +38,7 @@ deps_packages() {
       fuzz) list+=("${core[@]}" clang-14 libclang-rt-14-dev) ;;
       package) list+=("${core[@]}" "${window[@]}" dpkg-dev debhelper lintian blhc
                       desktop-file-utils appstream man-db mmdebstrap autopkgtest) ;;
-      web) list+=("${core[@]}" emscripten chromium nodejs)
+      web) list+=("${core[@]}" emscripten chromium nodejs python3-openpyxl)
            # A node from elsewhere (NodeSource) brings its own npm.
            command -v npm >/dev/null || list+=(npm) ;;
       *) echo "deps.sh: unknown target '$target' (build, test, bench, fuzz, package or web)" >&2

@@ -3,11 +3,21 @@
 # Debian's emscripten in build-wasm/), the page's files of web/src/, the
 # starter lists of data/ and the npm libraries the page loads.
 #
-#   web/build.sh [--jobs N]
+#   web/build.sh [--jobs N] [--release DIR]
+#
+#   --release DIR   also pack web/dist/ as DIR/tavix-web-VERSION.tar.xz, the
+#                   static folder to put on any web server
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=2
-[ "${1-}" = "--jobs" ] && jobs=${2:?--jobs needs a number}
+jobs=2 release=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --jobs) jobs=${2:?--jobs needs a number}; shift ;;
+    --release) release=$(realpath "${2:?--release needs a folder}"); shift ;;
+    *) echo "web/build.sh: unknown argument '$1'" >&2; exit 2 ;;
+  esac
+  shift
+done
 
 # Debian's emscripten finds its JavaScript modules (acorn) only through
 # NODE_PATH when the node on the PATH is not Debian's own.
@@ -35,3 +45,9 @@ echo "export const version = '$version';" > "$dist/tavix-version.js"
 # update takes the new files.
 sed -i "s/__VERSION__/$version-$(cat "$dist"/tavix-engine.wasm "$dist"/*.js | sha256sum | cut -c1-12)/" "$dist/sw.js"
 echo "web/build.sh: the page is in $dist/"
+if [ -n "$release" ]; then
+  tarball=$release/tavix-web-$version.tar.xz
+  tar -C web --transform "s|^dist|tavix-web-$version|" --sort=name --owner=0 --group=0 \
+    --mtime="@${SOURCE_DATE_EPOCH:-0}" -cJf "$tarball" dist
+  echo "web/build.sh: $tarball"
+fi

@@ -165,7 +165,8 @@ async function openfolder() {
 async function savetofolder() {
   const r = state.result;
   if (!state.folder || !r) return;
-  const names = [...r.files.keys()].filter((n) => !n.includes('/'));
+  // The run's own files; the exports stay downloads.
+  const names = [...r.files.keys()].filter((n) => !n.includes('/') && !isexport(n));
   if (!window.confirm(`Write ${names.length} file(s) into the folder ${state.folder.name}?\n` +
                       `${names.join('\n')}\nBase lists that change are kept as NAME.bak first.`)) return;
   try {
@@ -252,6 +253,8 @@ async function run() {
     await engineready;
     const r = await engine.profile(request, {
       signal: controller.signal,
+      tables: ['profile', 'coverage', 'texts', 'words', 'beyond'],
+      perfile: false,
       onprogress(p) {
         if (p.line !== undefined) {
           log.push(p.line);
@@ -266,7 +269,7 @@ async function run() {
       },
     });
     bar.value = 1;
-    showresult(r);
+    await showresult(r);
   } catch (e) {
     bar.value = 0;
     if (e.name === 'AbortError') status('Cancelled: nothing was written.');
@@ -286,7 +289,7 @@ const kStatus = {
   4: 'Finished, but an input was left out.',
 };
 
-function showresult(r) {
+async function showresult(r) {
   state.result = r;
   status(kStatus[r.exitStatus] ?? `Ended with status ${r.exitStatus}.`);
   const errors = r.messages.filter((l) => l.trim() !== '');
@@ -301,7 +304,7 @@ function showresult(r) {
     return;
   }
   showdownloads(r);
-  showtables(r.tables);
+  await showtables(r.tables);
   $('save-folder').hidden = !state.folder;
   $('results').hidden = false;
   $('results-head').focus?.();
@@ -357,15 +360,25 @@ async function exportcsv() {
   download(`${state.exportstem}-csv.zip`, zipSync(entries), 'application/zip');
 }
 
-// A CSV file of the export as rows of cells; numbers become numbers.
-function parsecsv(text) {
+// The columns of the export's tables that hold text even where it looks
+// like a number (a list is "1" ... or "none"), by table; and those of every table.
+const kTextColumns = {
+  profile: ['list'], words: ['list'], families: ['list'], beyond: ['list'], methods: ['value'],
+};
+const kAlwaysText = ['item', 'name', 'word', 'family', 'headword', 'text', 'kind', 'context', 'sha256', 'row'];
+
+// A CSV file of the export as rows of cells; numbers become numbers but in
+// the columns textcolumns names.
+function parsecsv(text, textcolumns = []) {
   const rows = [];
   let row = [];
   let cell = '';
   let quoted = false;
   let wasquoted = false;
+  let header = null;
   const push = () => {
-    row.push(!wasquoted && cell !== '' && /^-?\d+(\.\d+)?$/.test(cell) ? Number(cell) : cell);
+    const astext = header && textcolumns.includes(header[row.length]);
+    row.push(!astext && !wasquoted && cell !== '' && /^-?\d+(\.\d+)?$/.test(cell) ? Number(cell) : cell);
     cell = '';
     wasquoted = false;
   };
@@ -381,6 +394,7 @@ function parsecsv(text) {
       if (c === '\r' && text[i + 1] === '\n') ++i;
       push();
       rows.push(row);
+      header ??= row;
       row = [];
     } else cell += c;
   }
@@ -405,14 +419,16 @@ async function exportxlsx() {
   for (const [name, bytes] of r.files) {
     const m = name.match(new RegExp(`^${state.exportstem.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}-(\\w+)\\.csv$`));
     if (!m) continue;
-    const rows = parsecsv(new TextDecoder().decode(bytes));
+    const rows = parsecsv(new TextDecoder().decode(bytes), [...kAlwaysText, ...(kTextColumns[m[1]] ?? [])]);
     sheets.push(m[1]);
     data.push(rows.map((cells, i) => cells.map((v) => (v === '' ? null : {
       value: v, ...(i === 0 ? { fontWeight: 'bold' } : {}),
       ...(typeof v === 'number' && !Number.isInteger(v) ? { format: '0.00' } : {}),
     }))));
   }
-  const blob = await globalThis.writeXlsxFile(data, { sheets });
+  // The header row stays in view, as in the desktop's workbooks.
+  const blob = await globalThis.writeXlsxFile(
+    data.map((rows, i) => ({ data: rows, sheet: sheets[i], stickyRowsCount: 1 }))).toBlob();
   download(`${state.exportstem}.xlsx`, new Uint8Array(await blob.arrayBuffer()));
 }
 
@@ -449,7 +465,10 @@ function table(columns, rows, caption) {
 const listname = (l) => (l === 'none' ? 'not in the lists' : l === 'total' ? 'Total' : l);
 const kMaxRows = 500;
 
-function showtables(tables) {
+// Lets the page answer between the steps of showing the results.
+const breather = () => new Promise((ok) => setTimeout(ok, 0));
+
+async function showtables(tables) {
   if (!tables) return;
   $('view-profile').replaceChildren(table([
     { label: 'Word list', value: (r) => listname(r.list) },
@@ -460,6 +479,7 @@ function showtables(tables) {
     { label: 'Families', value: (r) => r.families },
   ], tables.profile, 'The profile'));
   showcoverage(tables.coverage);
+  await breather();
   const texts = tables.texts.rows;
   const lists = tables.coverage.steps.map((s) => s.list);
   $('view-texts').replaceChildren(table([
@@ -470,7 +490,9 @@ function showtables(tables) {
     { label: 'Not in the lists %', percent: true, value: (r) => r.none_percent },
     ...tables.coverage.thresholds.map((t) => ({ label: `${t.percent}% at list`, value: (r) => r[`reach_${t.percent}`] })),
   ], texts, 'Every text'));
+  await breather();
   showwords();
+  await breather();
   const beyond = tables.beyond;
   $('beyond-table').replaceChildren(table([
     { label: 'Word', value: (r) => r.word },

@@ -14,6 +14,11 @@
 // --yes, and every file it wrote or changed comes back. Nothing leaves the
 // computer.
 //
+// In a worker, profile's second argument may also hold tables, the names of
+// the tables wanted in r.tables (default all), and perfile: false to leave
+// out the counts per text of the words and families: a page that shows a
+// few tables of a large run receives them sooner.
+//
 // load(settings) takes, all optional:
 //   worker   run in a Web Worker (default: true in a page's main thread,
 //            false in a worker and in node); profile then accepts
@@ -44,7 +49,7 @@
 //               (profile, texts, words, families, coverage, beyond,
 //               methods), or null when the run wrote no report
 // onprogress gets {line} for every log line as it is written, and
-// {file, done, size} as a text is read.
+// {done, size} (bytes) as the text being read is passed over.
 
 const here = new URL('.', import.meta.url);
 const isnode = typeof process === 'object' && !!process.versions?.node &&
@@ -241,7 +246,16 @@ class DirectEngine {
     FS.mkdirTree(kTablesName.slice(0, kTablesName.lastIndexOf('/')));
     for (const f of inputs) FS.writeFile(`${folder}/${f.name}`, f.bytes);
     FS.chdir(folder);
-    if (onprogress) engine.tavixprogress = (file, done, size) => onprogress({ file, done, size });
+    if (onprogress) {
+      // Every thousand lines of a text: passed on at most ten times a second.
+      let last = 0;
+      engine.tavixprogress = (done, size) => {
+        const now = Date.now();
+        if (now - last < 100 && done < size) return;
+        last = now;
+        onprogress({ done, size });
+      };
+    }
 
     const status = callcli(engine, args);
 
@@ -309,7 +323,8 @@ class WorkerEngine {
     await this.call('load', { base: this.base.href });
   }
 
-  call(kind, request, { onprogress, signal } = {}) {
+  call(kind, request, { onprogress, signal, tables, perfile } = {}) {
+    const kept = { tables, perfile };
     const worker = this.start();
     const id = this.next++;
     return new Promise((resolve, reject) => {
@@ -349,7 +364,7 @@ class WorkerEngine {
       worker.addEventListener('error', broken);
       signal?.addEventListener('abort', stop);
       const transfer = [];
-      worker.postMessage({ id, kind, request, progress: !!onprogress }, transfer);
+      worker.postMessage({ id, kind, request, progress: !!onprogress, settings: kept }, transfer);
     });
   }
 
@@ -357,6 +372,7 @@ class WorkerEngine {
     if (!this.worker) await this.ready();
     const r = await this.call('profile', request, settings);
     r.files = new Map(r.files);
+    if (r.tables) r.tables = JSON.parse(new TextDecoder().decode(r.tables));
     return r;
   }
 

@@ -101,3 +101,16 @@ test('without lists the starter lists are used', async () => {
   assert.deepEqual([...r.files.keys()], ['r_tavix.txt']);
   assert.ok(r.log.some((l) => l.includes('BASEWRD3.txt')));
 });
+
+test('progress comes line by line and within a long text', async () => {
+  const lines = [];
+  const within = [];
+  const book = books(1)[0];
+  const r = await tx.profile({ texts: [book], options: { results: 'r' } }, {
+    onprogress: (p) => (p.size ? within.push(p) : lines.push(p.line)),
+  });
+  assert.equal(r.exitStatus, 0);
+  assert.deepEqual(lines, r.log);
+  assert.ok(within.length > 0 && within.every((p) => p.done > 0 && p.done <= p.size &&
+                                                     p.size === book.bytes.length), JSON.stringify(within));
+});

@@ -49,6 +49,11 @@ await page.waitForTimeout(1000);
 const firstvisit = server.bytes();
 await page.setInputFiles('#pick-texts', texts.map((t) => ({ name: t.name, mimeType: 'text/plain',
                                                            buffer: Buffer.from(t.bytes) })), { timeout: 300000 });
+await page.evaluate(() => {
+  window.longtasks = [];
+  new PerformanceObserver((l) => window.longtasks.push(...l.getEntries().map((e) => e.duration)))
+    .observe({ type: 'longtask' });
+});
 async function timepage() {
   const start = Date.now();
   await page.click('#run');
@@ -62,6 +67,7 @@ for (let i = 0; i < runs; ++i) {
   pagetimes.push(await timepage());
   clitimes.push(timecli());
 }
+const longest = Math.max(0, ...await page.evaluate(() => window.longtasks));
 await chrome.close();
 await server.close();
 
@@ -72,4 +78,5 @@ console.log('| case | seconds | ratio (target at most 2x) |');
 console.log('|---|---|---|');
 console.log(`| tavix-cli profile | ${c.toFixed(2)} | 1.00 |`);
 console.log(`| the page in headless Chromium | ${p.toFixed(2)} | ${(p / c).toFixed(2)} |`);
-console.log(`\nFirst visit: ${(firstvisit / 1e6).toFixed(2)} MB transferred (target at most 3 MB, lists included)`);
+console.log(`\nLongest task on the page's thread during the runs: ${longest.toFixed(0)} ms (target at most 200)`);
+console.log(`First visit: ${(firstvisit / 1e6).toFixed(2)} MB transferred (target at most 3 MB, lists included)`);

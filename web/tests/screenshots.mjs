@@ -14,11 +14,12 @@ const samples = join(root, 'data', 'samples');
 const texts = readdirSync(samples).filter((n) => n.endsWith('.txt')).sort()
   .map((n) => file(join(samples, n)));
 
+// name, screen, colour scheme, the view shown (none: the top of the page).
 const shots = [
-  ['web-1366x768', { width: 1366, height: 768 }, 'light', 'tab-profile'],
+  ['web-1366x768', { width: 1366, height: 768 }, 'light', null],
   ['web-800x600', { width: 800, height: 600 }, 'light', 'tab-coverage'],
   ['web-phone', { width: 390, height: 844 }, 'light', 'tab-words'],
-  ['web-dark', { width: 1366, height: 768 }, 'dark', 'tab-coverage'],
+  ['web-dark', { width: 1366, height: 768 }, 'dark', 'tab-profile'],
 ];
 
 const server = await serve();
@@ -34,11 +35,13 @@ try {
                                                                  buffer: Buffer.from(f.bytes) })));
     await page.click('#run');
     await page.waitForFunction(() => !document.getElementById('results').hidden, null, { timeout: 120000 });
-    await page.click(`#${tab}`);
-    await page.locator('#results').scrollIntoViewIfNeeded();
-    await page.evaluate(() => document.getElementById('results').scrollIntoView());
+    if (tab) {
+      await page.click(`#${tab}`);
+      await page.evaluate(() => document.getElementById('results').scrollIntoView());
+    } else {
+      await page.evaluate(() => window.scrollTo(0, 0));
+    }
     await page.screenshot({ path: join(out, `${name}.png`) });
-    await page.screenshot({ path: join(out, `${name}-top.png`), clip: { x: 0, y: 0, ...viewport } , fullPage: true});
     await page.close();
   }
 } finally {
