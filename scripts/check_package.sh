@@ -79,7 +79,9 @@ src=$1 upstream=$2 twice=$3
 export DEB_BUILD_OPTIONS="nocheck parallel=2" DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cached() { :; }
 if [ -d /usr/lib/ccache ]; then
-  export PATH=/usr/lib/ccache:$PATH CCACHE_BASEDIR=$src
+  # The same compile in another folder is the same object (the folder is
+  # mapped away by -ffile-prefix-map), so it need not be in the hash.
+  export PATH=/usr/lib/ccache:$PATH CCACHE_BASEDIR=$src CCACHE_NOHASHDIR=1
   ccache -z >/dev/null
   # How many compiles ccache served since the last call.
   cached() {
