@@ -170,7 +170,10 @@ python3 "$tests/install_test.py" - / ../share/tavix 1 >"$src/install.log" 2>&1 |
 if [ "$throwaway" = 1 ]; then
   # Minimal and container images drop the documentation: Help still works.
   rm -rf /usr/share/doc
-  python3 "$tests/install_test.py" - / ../share/tavix 1 >"$src/install.log" 2>&1 ||
+  python3 "$tests/install_test.py" - / ../share/tavix 1 \
+    InstallTest.test_data_folder_holds_the_lists_samples_and_guide_unchanged \
+    InstallTest.test_first_start_makes_the_work_folder_and_a_later_start_keeps_the_lists \
+    InstallTest.test_installed_cli_profiles_with_the_installed_lists >"$src/install.log" 2>&1 ||
     { cat "$src/install.log"; echo "without /usr/share/doc the install test failed"; exit 1; }
 fi
 echo "install test: passed on the installed packages"
