@@ -214,6 +214,8 @@ chroot "\$1" bash -ec '
   cd /build/tavix-$upstream && apt-get build-dep -y -qq -Pnocheck . >/build/build-dep.log 2>&1 ||
     { tail -n 20 /build/build-dep.log; echo "apt-get build-dep failed"; exit 1; }
   echo "apt-get build-dep in \$SECONDS s"
+  # ccache was installed before the compilers it stands in for.
+  update-ccache-symlinks
   CCACHE_DIR=/build/ccache bash /build/build.sh /build $upstream 1
   apt-get install -y -qq --no-install-recommends autopkgtest >/dev/null
   bash /build/install.sh /build $version $arch 1'
