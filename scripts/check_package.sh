@@ -78,10 +78,11 @@ set -euo pipefail
 src=$1 upstream=$2 twice=$3
 export DEB_BUILD_OPTIONS="nocheck parallel=2" DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cached() { :; }
-if [ -d /usr/lib/ccache ]; then
-  # The same compile in another folder is the same object (the folder is
-  # mapped away by -ffile-prefix-map), so it need not be in the hash.
-  export PATH=/usr/lib/ccache:$PATH CCACHE_BASEDIR=$src CCACHE_NOHASHDIR=1
+if command -v ccache >/dev/null; then
+  # CMake puts it before every compile. The same compile in another folder
+  # is the same object (the folder is mapped away by -ffile-prefix-map), so
+  # the folder need not be in the hash.
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$src CCACHE_NOHASHDIR=1
   ccache -z >/dev/null
   # How many compiles ccache served since the last call.
   cached() {
@@ -214,8 +215,6 @@ chroot "\$1" bash -ec '
   cd /build/tavix-$upstream && apt-get build-dep -y -qq -Pnocheck . >/build/build-dep.log 2>&1 ||
     { tail -n 20 /build/build-dep.log; echo "apt-get build-dep failed"; exit 1; }
   echo "apt-get build-dep in \$SECONDS s"
-  # ccache was installed before the compilers it stands in for.
-  update-ccache-symlinks
   CCACHE_DIR=/build/ccache bash /build/build.sh /build $upstream 1
   apt-get install -y -qq --no-install-recommends autopkgtest >/dev/null
   bash /build/install.sh /build $version $arch 1'
