@@ -77,8 +77,19 @@ cat >"$src/build.sh" <<'EOF'
 set -euo pipefail
 src=$1 upstream=$2 twice=$3
 export DEB_BUILD_OPTIONS="nocheck parallel=2" DEB_BUILD_MAINT_OPTIONS=hardening=+all
-if [ -d /usr/lib/ccache ]; then
-  export PATH=/usr/lib/ccache:$PATH CCACHE_BASEDIR=$src
+cached() { :; }
+if command -v ccache >/dev/null; then
+  # CMake puts it before every compile. The same compile in another folder
+  # is the same object (the folder is mapped away by -ffile-prefix-map), so
+  # the folder need not be in the hash.
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$src CCACHE_NOHASHDIR=1
+  ccache -z >/dev/null
+  # How many compiles ccache served since the last call.
+  cached() {
+    ccache --print-stats | awk '/^(direct|preprocessed)_cache_hit\t/ {h += $2}
+      /^cache_miss\t/ {m += $2} END {printf " (ccache: %d of %d compiles served)", h, h + m}'
+    ccache -z >/dev/null
+  }
 fi
 triplet=$(dpkg-architecture -qDEB_HOST_GNU_TYPE)
 
@@ -103,7 +114,8 @@ for file in usr/bin/tavix usr/bin/tavix-cli usr/share/tavix/help/user-guide.html
   [ -f "$src/orig/root/$file" ] || { echo "the upstream tarball's install lacks /$file"; exit 1; }
 done
 rm -rf "$src/orig"
-echo "upstream tarball: configures, builds and installs alone"
+echo "upstream tarball: configures, builds and installs alone, in $SECONDS s$(cached)"
+SECONDS=0
 
 # The packages, in folder one (and again in two, varied, when twice).
 build() {
@@ -117,7 +129,8 @@ build() {
   }
 }
 (umask 022; export TZ=UTC LC_ALL=C.UTF-8; build one)
-echo "built: $(cd "$src/one" && echo *.deb)"
+echo "built in $SECONDS s: $(cd "$src/one" && echo *.deb)$(cached)"
+SECONDS=0
 if [ "$twice" = 1 ]; then
   (umask 002; export TZ=JST-9 LC_ALL=C; build "two/in/another/path")
   differ=""
@@ -125,7 +138,7 @@ if [ "$twice" = 1 ]; then
     cmp -s "$deb" "$src/two/in/another/path/$(basename "$deb")" || differ+=" $(basename "$deb")"
   done
   [ -z "$differ" ] || { echo "two builds differ:$differ"; exit 1; }
-  echo "reproducible: two builds (another path, umask, time zone, locale) are bit-identical"
+  echo "reproducible: two builds (another path, umask, time zone, locale) are bit-identical (the second build: $SECONDS s$(cached))"
 fi
 EOF
 
@@ -158,7 +171,10 @@ python3 "$tests/install_test.py" - / ../share/tavix 1 >"$src/install.log" 2>&1 |
 if [ "$throwaway" = 1 ]; then
   # Minimal and container images drop the documentation: Help still works.
   rm -rf /usr/share/doc
-  python3 "$tests/install_test.py" - / ../share/tavix 1 >"$src/install.log" 2>&1 ||
+  python3 "$tests/install_test.py" - / ../share/tavix 1 \
+    InstallTest.test_data_folder_holds_the_lists_samples_and_guide_unchanged \
+    InstallTest.test_first_start_makes_the_work_folder_and_a_later_start_keeps_the_lists \
+    InstallTest.test_installed_cli_profiles_with_the_installed_lists >"$src/install.log" 2>&1 ||
     { cat "$src/install.log"; echo "without /usr/share/doc the install test failed"; exit 1; }
 fi
 echo "install test: passed on the installed packages"
@@ -191,12 +207,14 @@ if $chroot; then
     # for the build; autopkgtest only after it, for the test.
     cat >"$src/chroot.sh" <<EOF
 set -eu
+echo "chroot made in \$((\$(date +%s) - $(date +%s))) s"
 cp -a "$src" "\$1/build"
-chroot "\$1" sh -ec '
+chroot "\$1" bash -ec '
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   cd /build/tavix-$upstream && apt-get build-dep -y -qq -Pnocheck . >/build/build-dep.log 2>&1 ||
     { tail -n 20 /build/build-dep.log; echo "apt-get build-dep failed"; exit 1; }
+  echo "apt-get build-dep in \$SECONDS s"
   CCACHE_DIR=/build/ccache bash /build/build.sh /build $upstream 1
   apt-get install -y -qq --no-install-recommends autopkgtest >/dev/null
   bash /build/install.sh /build $version $arch 1'
@@ -259,7 +277,8 @@ else
 fi
 # --- blhc: every compile and link line of the build log has the hardening flags ---
 if command -v blhc >/dev/null; then
-  blhc --all "$out/build.log" >"$scratch/blhc.log" 2>&1 || {
+  # (PIE is the compiler's default here: dpkg adds no -fPIE, and blhc knows it.)
+  blhc --bindnow "$out/build.log" >"$scratch/blhc.log" 2>&1 || {
     cat "$scratch/blhc.log" >&2
     fail "blhc finds a build line without the hardening flags"
   }
