@@ -12,7 +12,7 @@
 namespace tavix {
 namespace {
 
-enum Id : std::size_t { kExport, kCoverage, kKnown, kBeyond, kForce };
+enum Id : std::size_t { kExport, kCoverage, kKnown, kBeyond, kForce, kCsvExcel };
 
 // The counters of the results file's profile table, from the profile.
 RunCounters tablecounters(const ProfileData& p) {
@@ -93,6 +93,7 @@ std::vector<Option> figureoptions() {
       {"beyond", 0, "N", "export the words beyond list N (0 to the number of lists; default "
                          "the last list)"},
       {"force", 0, nullptr, "replace export files that exist without asking"},
+      {"csv-excel", 0, nullptr, "begin CSV exports with a byte-order mark, for Excel"},
   };
 }
 
@@ -126,6 +127,9 @@ std::string takefigureoption(std::size_t index, const std::string& value, const 
     case kForce:
       request.force = true;
       return {};
+    case kCsvExcel:
+      request.csvexcel = true;
+      break;
     default:
       return {};
   }
@@ -217,7 +221,7 @@ bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet,
       const ExportMethods methods =
           runmethods(rs.reports, TAVIX_VERSION, request.known, request.given);
       exported = exportrun(rs.reports, tables, methods, request.exportnames, request.knownname,
-                           &rs.control);
+                           ExportOptions{request.csvexcel, &rs.control});
     } catch (const ExportRefused& e) {
       err << kProgramName << ": " << e.what() << "\n";
       ok = false;
