@@ -774,6 +774,11 @@ void writexlsx(const std::vector<Table>& tables, const std::string& path,
                   name);
       }
       worksheet_freeze_panes(sheet, 1, 0);
+      // The counts per text are mostly zeros (a word is in few texts): a
+      // zero there is left an empty cell, which a spreadsheet counts as 0,
+      // so that the workbook holds a fraction of the cells.
+      std::vector<bool> blankzero;
+      for (const std::string& column : table.columns) blankzero.push_back(percolumn(column));
       lxw_row_t row = 0;
       table.each([&](const Row& cells) {
         ++row;
@@ -783,6 +788,7 @@ void writexlsx(const std::vector<Table>& tables, const std::string& path,
           const auto col = static_cast<lxw_col_t>(c);
           lxw_error status = LXW_NO_ERROR;
           if (std::holds_alternative<int64_t>(cell)) {
+            if (std::get<int64_t>(cell) == 0 && c < blankzero.size() && blankzero[c]) continue;
             status = worksheet_write_number(sheet, row, col,
                                             static_cast<double>(std::get<int64_t>(cell)), nullptr);
           } else if (std::holds_alternative<double>(cell)) {

@@ -362,7 +362,9 @@ ProfileTables maketables(const std::vector<RunProfile>& run, const TextSource& s
   }
   const bool kept = std::any_of(run.begin(), run.end(),
                                 [](const RunProfile& p) { return p.headwords != nullptr; });
-  if (kept) {
+  if (kept && run.size() == 1 && run.front().headwords->size() == profile.types.size()) {
+    t.headwords = *run.front().headwords;  // one profile: its words, in its order
+  } else if (kept) {
     // As the run had them: a word's family from the first profile it is in.
     std::unordered_map<std::string_view, std::string_view> family;
     for (const RunProfile& p : run) {
