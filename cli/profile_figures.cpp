@@ -1,5 +1,7 @@
 #include "profile_figures.h"
 
+#include <exception>
+
 #include "base/fileerror.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
@@ -80,6 +82,22 @@ void printsummary(const ProfileData& profile, const Coverage& coverage, int32_t 
     out << "Files written:\n";
     for (const std::string& name : written) out << "  " << name << "\n";
   }
+}
+
+// Says on err why the tables or their export failed; false. Rethrows what
+// is no failure of theirs.
+bool saywhy(const std::exception_ptr& failure, std::ostream& err) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ExportRefused& e) {
+    err << kProgramName << ": " << e.what() << "\n";
+  } catch (const FileError& e) {
+    reporterror(err, e);
+  } catch (const RunCancelled&) {
+    err << kProgramName << ": export cancelled: the export files not yet written were left as "
+                           "they were\n";
+  }
+  return false;
 }
 
 }  // namespace
@@ -222,24 +240,15 @@ bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet,
           runmethods(rs.reports, TAVIX_VERSION, request.known, request.given);
       exported = exportrun(rs.reports, tables, methods, request.exportnames, request.knownname,
                            ExportOptions{request.csvexcel, &rs.control});
-    } catch (const ExportRefused& e) {
-      err << kProgramName << ": " << e.what() << "\n";
-      ok = false;
-    } catch (const FileError& e) {
-      reporterror(err, e);
-      ok = false;
-    } catch (const RunCancelled&) {
-      err << kProgramName << ": export cancelled: no export file was written or replaced\n";
-      ok = false;
+    } catch (...) {
+      ok = saywhy(std::current_exception(), err);
     }
-    if (!quiet) printsummary(tables.profile, tables.coverage, tables.beyondlevel, writtenfiles(rs, exported),
-                            out);
-  } catch (const FileError& e) {
-    reporterror(err, e);
-    ok = false;
-  } catch (const RunCancelled&) {
-    err << kProgramName << ": export cancelled: no export file was written or replaced\n";
-    ok = false;
+    if (!quiet) {
+      printsummary(tables.profile, tables.coverage, tables.beyondlevel,
+                   writtenfiles(rs, exported), out);
+    }
+  } catch (...) {
+    ok = saywhy(std::current_exception(), err);
   }
   return ok;
 }

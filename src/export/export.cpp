@@ -839,8 +839,11 @@ class ExportFile {
   explicit ExportFile(const std::string& name) : name_(name), folder_(folderof(name)) {
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
+      // Reached again (and linked in) through /proc, when it is there.
       path_ = "/proc/self/fd/" + std::to_string(fd_);
-      return;
+      if (::access(path_.c_str(), W_OK) == 0) return;
+      ::close(fd_);
+      fd_ = -1;
     }
     try {
       fd_ = createtemp(temp_);
