@@ -329,7 +329,7 @@ Table beyondtable(const ProfileTables& t) {
       row.emplace_back(Empty{});
       row.emplace_back(Empty{});
     }
-    row.emplace_back(utf8(w.context));
+    row.emplace_back(w.context8.empty() ? utf8(w.context) : w.context8);
   };
   return table;
 }
