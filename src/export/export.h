@@ -30,7 +30,7 @@ namespace tavix {
 
 // The version of the JSON document's layout (its "schema_version"), and of
 // the schema in docs/ that describes it.
-inline constexpr char kExportSchemaVersion[] = "1.0";
+inline constexpr char kExportSchemaVersion[] = "1.1";
 
 enum class ExportFormat { kJson, kCsv, kXlsx };
 

@@ -131,7 +131,7 @@ TEST(Export, ReplacesAWholeFileOrLeavesItAsItWas) {
       exporttables(smalltables(), ExportMethods{}, std::vector<std::string>{"out.json", "t.csv",
                                                                             "t.xlsx"}, {});
   EXPECT_EQ(written.size(), 10u);
-  EXPECT_EQ(dir.read("out.json").substr(0, 22), "{\"schema_version\":\"1.0");
+  EXPECT_EQ(dir.read("out.json").substr(0, 22), "{\"schema_version\":\"1.1");
   EXPECT_EQ(dir.read("t-beyond.csv"), csvtable(smalltables(), ExportMethods{}, "beyond"));
   EXPECT_EQ(dir.read("t.xlsx").substr(0, 2), "PK");
   // Into a folder that is not there: refused before anything is made.
