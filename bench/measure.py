@@ -115,8 +115,14 @@ def make_cases(cli, inputs):
              [sys.executable, os.path.join(BENCH, "profile.py"), *corpus], role="script"),
         Case("**`tavix-cli profile`**", "corpus", tavix(cli, corpus), role="default"),
         Case("`tavix-cli profile --sort freq`", "corpus", tavix(cli, corpus, "--sort", "freq")),
+        Case("`tavix-cli profile --export` JSON", "corpus",
+             tavix(cli, corpus, "--force", "--export", "one.json"), role="export-json"),
+        Case("`tavix-cli profile --export` CSV", "corpus",
+             tavix(cli, corpus, "--force", "--export", "one.csv"), role="export-csv"),
+        Case("`tavix-cli profile --export` XLSX", "corpus",
+             tavix(cli, corpus, "--force", "--export", "one.xlsx"), role="export-xlsx"),
         Case("`tavix-cli profile --export` JSON, CSV and XLSX", "corpus",
-             tavix(cli, corpus, "--export", "all.json", "--export", "all.csv",
+             tavix(cli, corpus, "--force", "--export", "all.json", "--export", "all.csv",
                    "--export", "all.xlsx"), role="export"),
         Case(f"`tavix-cli profile`, the corpus, then {EXTRA_WORDS:,} new words", "spill",
              tavix(cli, inputs["spill"]), role="spill"),
@@ -258,6 +264,10 @@ def targets(cases, tokens):
         f"- time per token, every book {REPEAT} times / once: "
         f"{show(ratio(per_token('repeated'), per_token('default')))} (linear: about 1)",
         f"- the word list with `--sort freq`: {show(median('list-freq'))} s (within seconds)",
+        f"- `tavix-cli profile` exporting JSON / `tavix-cli profile`: "
+        f"{show(ratio(median('export-json'), default))} (at most 1.25); CSV: "
+        f"{show(ratio(median('export-csv'), default))} (at most 1.25); XLSX: "
+        f"{show(ratio(median('export-xlsx'), default))}",
         f"- `tavix-cli profile` exporting JSON, CSV and XLSX / `tavix-cli profile`: "
         f"{show(ratio(median('export'), default))} (at most 1.25)",
         f"- the most peak memory of a `tavix-cli` run: "

@@ -118,7 +118,7 @@ enum Id : std::size_t {
   kMark,
   kOverwrite,
   kFigures,  // the options of figureoptions(), in their order
-  kYes = kFigures + 5,
+  kYes = kFigures + 6,
   kNo,
   kQuiet,
   kWait,
@@ -153,6 +153,7 @@ std::vector<Option> profileoptions() {
       figureoptions()[2],
       figureoptions()[3],
       figureoptions()[4],
+      figureoptions()[5],
       {"yes", 'y', nullptr, "answer OK to every question"},
       {"no", 0, nullptr, "answer Cancel to every question"},
       {"quiet", 'q', nullptr, "do not echo the progress log"},

@@ -1,5 +1,7 @@
 #include "profile_figures.h"
 
+#include <exception>
+
 #include "base/fileerror.h"
 #include "base/filenames.h"
 #include "base/fileops.h"
@@ -12,7 +14,7 @@
 namespace tavix {
 namespace {
 
-enum Id : std::size_t { kExport, kCoverage, kKnown, kBeyond, kForce };
+enum Id : std::size_t { kExport, kCoverage, kKnown, kBeyond, kForce, kCsvExcel };
 
 // The counters of the results file's profile table, from the profile.
 RunCounters tablecounters(const ProfileData& p) {
@@ -82,6 +84,22 @@ void printsummary(const ProfileData& profile, const Coverage& coverage, int32_t 
   }
 }
 
+// Says on err why the tables or their export failed; false. Rethrows what
+// is no failure of theirs.
+bool saywhy(const std::exception_ptr& failure, std::ostream& err) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ExportRefused& e) {
+    err << kProgramName << ": " << e.what() << "\n";
+  } catch (const FileError& e) {
+    reporterror(err, e);
+  } catch (const RunCancelled&) {
+    err << kProgramName << ": export cancelled: the export files not yet written were left as "
+                           "they were\n";
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<Option> figureoptions() {
@@ -93,6 +111,7 @@ std::vector<Option> figureoptions() {
       {"beyond", 0, "N", "export the words beyond list N (0 to the number of lists; default "
                          "the last list)"},
       {"force", 0, nullptr, "replace export files that exist without asking"},
+      {"csv-excel", 0, nullptr, "begin CSV exports with a byte-order mark, for Excel"},
   };
 }
 
@@ -126,6 +145,9 @@ std::string takefigureoption(std::size_t index, const std::string& value, const 
     case kForce:
       request.force = true;
       return {};
+    case kCsvExcel:
+      request.csvexcel = true;
+      break;
     default:
       return {};
   }
@@ -217,25 +239,16 @@ bool reportfigures(const RunState& rs, const FigureRequest& request, bool quiet,
       const ExportMethods methods =
           runmethods(rs.reports, TAVIX_VERSION, request.known, request.given);
       exported = exportrun(rs.reports, tables, methods, request.exportnames, request.knownname,
-                           &rs.control);
-    } catch (const ExportRefused& e) {
-      err << kProgramName << ": " << e.what() << "\n";
-      ok = false;
-    } catch (const FileError& e) {
-      reporterror(err, e);
-      ok = false;
-    } catch (const RunCancelled&) {
-      err << kProgramName << ": export cancelled: no export file was written or replaced\n";
-      ok = false;
+                           ExportOptions{request.csvexcel, &rs.control});
+    } catch (...) {
+      ok = saywhy(std::current_exception(), err);
     }
-    if (!quiet) printsummary(tables.profile, tables.coverage, tables.beyondlevel, writtenfiles(rs, exported),
-                            out);
-  } catch (const FileError& e) {
-    reporterror(err, e);
-    ok = false;
-  } catch (const RunCancelled&) {
-    err << kProgramName << ": export cancelled: no export file was written or replaced\n";
-    ok = false;
+    if (!quiet) {
+      printsummary(tables.profile, tables.coverage, tables.beyondlevel,
+                   writtenfiles(rs, exported), out);
+    }
+  } catch (...) {
+    ok = saywhy(std::current_exception(), err);
   }
   return ok;
 }

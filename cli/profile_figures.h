@@ -20,6 +20,7 @@ struct FigureRequest {
   std::vector<std::string> exportnames;  // --export FILE, as often as given
   std::string knownname;   // --known FILE; empty: none
   bool force = false;      // --force: replace export files without asking
+  bool csvexcel = false;   // --csv-excel: CSV files with the byte-order mark
   FigureOptions figures;   // --coverage, --beyond; the known words once read
   KnownList known;         // the known-words list as read before the run
   // The options as given, for the export's methods block.

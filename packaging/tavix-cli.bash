@@ -100,8 +100,8 @@ _tavix_cli() {
       options='-o --results -n --lists --no-list1 --no-list2 --no-list3 --no-forms
         --no-numbers --no-others --sort --batch --stop-list --ignore-angle --encoding
         --output-encoding --update --zero
-        --mark --overwrite --export --coverage --known --beyond -y --yes --no -q --quiet
-        --wait -C --directory -h --help'
+        --mark --overwrite --export --coverage --known --beyond --force --csv-excel
+        -y --yes --no -q --quiet --wait -C --directory -h --help'
       # After "--" every word is a file.
       local i
       for ((i = 2; i < COMP_CWORD; i++)); do

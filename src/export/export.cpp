@@ -1,6 +1,7 @@
 #include "export/export.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 // The browser build (TAVIX_WEB) has neither library: it hashes with
@@ -74,8 +75,12 @@ struct Table {
   }
 };
 
-constexpr const char* kTableNames[] = {"profile", "texts",  "words",  "families",
-                                       "coverage", "beyond", "methods"};
+constexpr const char* kTableNames[] = {"profile", "texts",  "words",   "families",
+                                       "coverage", "beyond", "methods", "counts"};
+// The tables of the JSON document and the workbook: all but the last, the
+// counts of every word in every text as a long table, which they hold in
+// the words' per-file columns already.
+constexpr std::size_t kWideTables = std::size(kTableNames) - 1;
 
 std::string utf8(std::string_view cp1252) {
   std::string out;
@@ -335,7 +340,7 @@ Table beyondtable(const ProfileTables& t) {
       row.emplace_back(Empty{});
       row.emplace_back(Empty{});
     }
-    row.emplace_back(utf8(w.context));
+    row.emplace_back(w.context8.empty() ? utf8(w.context) : w.context8);
   };
   return table;
 }
@@ -372,6 +377,31 @@ Table methodstable(const ProfileTables& t, const ExportMethods& m) {
   return table;
 }
 
+// The per-file counts as a long table, for programs that read tidy data:
+// a row per word and text it occurs in.
+Table countstable(const ProfileTables& t) {
+  Table table("counts", {"word", "text", "count"});
+  std::vector<std::string> names;  // the texts' names, made once
+  for (const std::string& f : t.files) names.push_back(nametext(f));
+  // Where each row is: the word, and its n-th non-zero count.
+  std::vector<std::pair<uint32_t, uint32_t>> at;
+  const std::vector<ProfileEntry>& types = t.profile.types;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const std::vector<int32_t>& f = types[i].filefreq;
+    for (std::size_t c = 0; c < f.size() && c < names.size(); ++c) {
+      if (f[c] > 0) at.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(c));
+    }
+  }
+  table.count = at.size();
+  table.make = [&types, names = std::move(names), at = std::move(at)](std::size_t i, Row& row) {
+    const ProfileEntry& e = types[at[i].first];
+    row.emplace_back(utf8(e.word));
+    row.emplace_back(names[at[i].second]);
+    row.emplace_back(int64_t{e.filefreq[at[i].second]});
+  };
+  return table;
+}
+
 std::vector<double> thresholdsof(const ProfileTables& t) {
   std::vector<double> v;
   for (const ThresholdReach& r : t.coverage.reach) v.push_back(r.percent);
@@ -381,7 +411,7 @@ std::vector<double> thresholdsof(const ProfileTables& t) {
 std::vector<Table> alltables(const ProfileTables& t, const ExportMethods& m) {
   return {profiletable(t),   textstable(t, thresholdsof(t)), entrytable(t, false),
           entrytable(t, true), coveragetable(t),              beyondtable(t),
-          methodstable(t, m)};
+          methodstable(t, m),  countstable(t)};
 }
 
 // Looks at the cancel flag of control every so many rows (null: never).
@@ -437,12 +467,19 @@ void appendcsvfield(std::string& out, const Cell& cell) {
     out += fixed2(std::get<double>(cell));
   } else if (std::holds_alternative<std::string>(cell)) {
     const std::string& s = std::get<std::string>(cell);
+    // A text that a spreadsheet program would take for a formula (texts
+    // come from anywhere) gets a ' before it: the program shows it as text
+    // and hides the mark.
+    const bool formula = !s.empty() && (s[0] == '=' || s[0] == '+' || s[0] == '-' ||
+                                        s[0] == '@' || s[0] == '\t' || s[0] == '\r');
     const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
     if (std::none_of(s.begin(), s.end(), special)) {
+      if (formula) out += '\'';
       out += s;
       return;
     }
     out += '"';
+    if (formula) out += '\'';
     for (const char c : s) {
       if (c == '"') out += '"';
       out += c;
@@ -459,7 +496,8 @@ void appendcsvrow(std::string& out, const Row& row) {
   out += "\r\n";
 }
 
-void writecsv(const Table& table, Sink& sink) {
+void writecsv(const Table& table, Sink& sink, bool bom) {
+  if (bom) sink.buffer() += "\xEF\xBB\xBF";
   appendcsvrow(sink.buffer(), Row(table.columns.begin(), table.columns.end()));
   table.each([&sink](const Row& row) {
     appendcsvrow(sink.buffer(), row);
@@ -692,6 +730,35 @@ bool zipiswhole(const std::string& data) {
   return true;
 }
 
+// For its life, numbers are written on this thread as in the C locale:
+// libxlsxwriter writes them with printf, which follows the locale (a window
+// takes it from the environment), and a workbook must hold 95.25, never
+// 95,25.
+class CNumbers {
+ public:
+  CNumbers() {
+    const locale_t current = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+    if (current == static_cast<locale_t>(nullptr)) return;
+    c_ = newlocale(LC_NUMERIC_MASK, "C", current);
+    if (c_ == static_cast<locale_t>(nullptr)) {
+      freelocale(current);
+      return;
+    }
+    old_ = uselocale(c_);
+  }
+  ~CNumbers() {
+    if (c_ == static_cast<locale_t>(nullptr)) return;
+    uselocale(old_);
+    freelocale(c_);
+  }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+
+ private:
+  locale_t c_ = static_cast<locale_t>(nullptr);
+  locale_t old_ = static_cast<locale_t>(nullptr);
+};
+
 // The workbook of tables written to path (a name the library may open),
 // its working files in folder; name is the user's file, named by errors.
 void writexlsx(const std::vector<Table>& tables, const std::string& path,
@@ -699,6 +766,7 @@ void writexlsx(const std::vector<Table>& tables, const std::string& path,
   // Rows go to the file as they are written, in order, not kept in memory;
   // the library's own working files go beside the export, not to a
   // temporary folder that may be small or full.
+  const CNumbers numbers;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   std::string tmpdir = folder;
@@ -723,6 +791,11 @@ void writexlsx(const std::vector<Table>& tables, const std::string& path,
                   name);
       }
       worksheet_freeze_panes(sheet, 1, 0);
+      // The counts per text are mostly zeros (a word is in few texts): a
+      // zero there is left an empty cell, which a spreadsheet counts as 0,
+      // so that the workbook holds a fraction of the cells.
+      std::vector<bool> blankzero;
+      for (const std::string& column : table.columns) blankzero.push_back(percolumn(column));
       lxw_row_t row = 0;
       table.each([&](const Row& cells) {
         ++row;
@@ -732,6 +805,7 @@ void writexlsx(const std::vector<Table>& tables, const std::string& path,
           const auto col = static_cast<lxw_col_t>(c);
           lxw_error status = LXW_NO_ERROR;
           if (std::holds_alternative<int64_t>(cell)) {
+            if (std::get<int64_t>(cell) == 0 && c < blankzero.size() && blankzero[c]) continue;
             status = worksheet_write_number(sheet, row, col,
                                             static_cast<double>(std::get<int64_t>(cell)), nullptr);
           } else if (std::holds_alternative<double>(cell)) {
@@ -783,8 +857,11 @@ class ExportFile {
   explicit ExportFile(const std::string& name) : name_(name), folder_(folderof(name)) {
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
+      // Reached again (and linked in) through /proc, when it is there.
       path_ = "/proc/self/fd/" + std::to_string(fd_);
-      return;
+      if (::access(path_.c_str(), W_OK) == 0) return;
+      ::close(fd_);
+      fd_ = -1;
     }
     try {
       fd_ = createtemp(temp_);
@@ -1121,14 +1198,15 @@ std::string jsondocument(const ProfileTables& tables, const ExportMethods& metho
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::string& name,
                                       const std::vector<std::string>& protect,
-                                      const RunControl* control) {
-  return exporttables(tables, methods, std::vector<std::string>{name}, protect, control);
+                                      const ExportOptions& options) {
+  return exporttables(tables, methods, std::vector<std::string>{name}, protect, options);
 }
 
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::vector<std::string>& names,
                                       const std::vector<std::string>& protect,
-                                      const RunControl* control) {
+                                      const ExportOptions& options) {
+  const RunControl* control = options.control;
   // Every name is checked before anything is written.
   if (std::string refusal = exportrefusal(names, protect); !refusal.empty()) {
     throw ExportRefused(refusal);
@@ -1143,11 +1221,12 @@ std::vector<std::string> exporttables(const ProfileTables& tables, const ExportM
         break;
       case ExportFormat::kCsv:
         for (std::size_t i = 0; i < all.size() && i < written.size(); ++i) {
-          writetext(written[i], control, [&all, i](Sink& sink) { writecsv(all[i], sink); });
+          writetext(written[i], control,
+                    [&all, i, &options](Sink& sink) { writecsv(all[i], sink, options.excelcsv); });
         }
         break;
       case ExportFormat::kXlsx:
-        writebook(all, name, control);
+        writebook(std::vector<Table>(all.begin(), all.begin() + kWideTables), name, control);
         break;
     }
   };

@@ -30,7 +30,7 @@ namespace tavix {
 
 // The version of the JSON document's layout (its "schema_version"), and of
 // the schema in docs/ that describes it.
-inline constexpr char kExportSchemaVersion[] = "1.0";
+inline constexpr char kExportSchemaVersion[] = "1.1";
 
 enum class ExportFormat { kJson, kCsv, kXlsx };
 
@@ -40,8 +40,9 @@ enum class ExportFormat { kJson, kCsv, kXlsx };
 
 // The files an export to name writes: name itself for JSON and XLSX; for
 // CSV, NAME-profile.csv, NAME-texts.csv, NAME-words.csv, NAME-families.csv,
-// NAME-coverage.csv, NAME-beyond.csv and NAME-methods.csv beside it, NAME
-// being name without ".csv".
+// NAME-coverage.csv, NAME-beyond.csv, NAME-methods.csv and NAME-counts.csv
+// (the per-file counts as a long table) beside it, NAME being name without
+// ".csv".
 [[nodiscard]] std::vector<std::string> exportfiles(std::string_view name);
 
 // How the profile was made, for the methods block.
@@ -93,33 +94,43 @@ class ExportRefused : public std::runtime_error {
 // before replacing them (tavix-cli: unless --force), naming every one.
 [[nodiscard]] std::vector<std::string> existingexportfiles(const std::vector<std::string>& names);
 
+// How an export is written.
+struct ExportOptions {
+  // CSV files begin with the UTF-8 byte-order mark, by which Excel knows
+  // them for UTF-8 (other programs may show it as a stray character).
+  bool excelcsv = false;
+  // Looked at every so many rows (null: none); a cancel throws RunCancelled.
+  const RunControl* control = nullptr;
+};
+
 // Writes tables and methods to name in the format of its extension, every
 // file atomically; returns the names of the files written (as exportfiles).
 // Each file is written without a name in its folder (or, where the file
 // system has no such files, under a temporary name beside it) and takes its
 // name once whole and synced; a workbook is read back and its every part
 // checked first. So an export that fails, is cancelled or is killed leaves
-// the file that was there. control (null: none) is looked at every so many
-// rows; a cancel throws RunCancelled. Throws ExportRefused (nothing written)
+// the file that was there. Throws ExportRefused (nothing written)
 // when exportrefusal objects, and FileError naming the user's file when a
 // file cannot be written (the files already renamed stay, the others are
 // left as they were).
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::string& name,
                                       const std::vector<std::string>& protect,
-                                      const RunControl* control = nullptr);
+                                      const ExportOptions& options = {});
 // The same for several names (say one of each format), the tables worked
 // out once; every name is checked first (two names that would write the
 // same file are refused too).
 std::vector<std::string> exporttables(const ProfileTables& tables, const ExportMethods& methods,
                                       const std::vector<std::string>& names,
                                       const std::vector<std::string>& protect,
-                                      const RunControl* control = nullptr);
+                                      const ExportOptions& options = {});
 
 // The text of one table as CSV (RFC 4180: CR LF line ends, every field that
 // holds a comma, a quote, CR or LF quoted, quotes doubled; UTF-8), header
-// row first. Tables: "profile", "texts", "words", "families", "coverage",
-// "beyond", "methods".
+// row first; a text that begins with =, +, -, @, a tab or CR, which a
+// spreadsheet program would take for a formula, has a ' put before it.
+// Tables: "profile", "texts", "words", "families", "coverage", "beyond",
+// "methods", "counts".
 [[nodiscard]] std::string csvtable(const ProfileTables& tables, const ExportMethods& methods,
                                    std::string_view table);
 

@@ -363,7 +363,9 @@ ProfileTables maketables(const std::vector<RunProfile>& run, const TextSource& s
   }
   const bool kept = std::any_of(run.begin(), run.end(),
                                 [](const RunProfile& p) { return p.headwords != nullptr; });
-  if (kept) {
+  if (kept && run.size() == 1 && run.front().headwords->size() == profile.types.size()) {
+    t.headwords = *run.front().headwords;  // one profile: its words, in its order
+  } else if (kept) {
     // As the run had them: a word's family from the first profile it is in.
     std::unordered_map<std::string_view, std::string_view> family;
     for (const RunProfile& p : run) {
@@ -468,6 +470,39 @@ struct Found {
   }
 };
 
+// The context of the word at offset (length bytes) of line, a line of a
+// UTF-8 text decoded to Windows-1252, taken from rawline, the same line as
+// the text has it: each character of line is one unit of rawline. "" when
+// the two do not match so (a line cut for its length).
+std::string utf8context(std::string_view line, std::string_view rawline, std::size_t offset,
+                        std::size_t length) {
+  std::vector<std::size_t> at;  // at[k]: where the k-th character of line is in rawline
+  at.reserve(line.size() + 1);
+  for (std::size_t r = 0; r < rawline.size();) {
+    at.push_back(r);
+    bool valid = false;
+    char32_t cp = 0;
+    r += nextutf8unit(rawline.data() + r, rawline.size() - r, valid, cp);
+  }
+  if (at.size() != line.size() || offset + length > line.size()) return {};
+  at.push_back(rawline.size());
+  const std::size_t from = at[offset];
+  const std::size_t to = at[offset + length];
+  // About as many characters as a context of a Windows-1252 line.
+  const std::size_t width = 80 * rawline.size() / std::max<std::size_t>(line.size(), 1);
+  const std::string cut = contextline(rawline, from, to - from, std::max<std::size_t>(width, 80));
+  // A cut end may split a character: only whole characters are kept.
+  std::string out;
+  for (std::size_t r = 0; r < cut.size();) {
+    bool valid = false;
+    char32_t cp = 0;
+    const std::size_t n = nextutf8unit(cut.data() + r, cut.size() - r, valid, cp);
+    if (valid) out.append(cut, r, n);
+    r += n;
+  }
+  return out;
+}
+
 // findcontexts, with the text of every word's first occurrence when it is
 // known (firstfile[i] for words[i]; -1 or no list: any text), so that each
 // text is read only up to the last first occurrence it holds.
@@ -493,6 +528,7 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
     }
   }
   LineWords cutter(source.chartable, source.ignoreangle);
+  std::string rawline;
   Found found;
   found.wanted = &wanted;
   found.where = &where;
@@ -503,11 +539,19 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
     if (iswordperfect(name)) continue;
     TextReader in;
     in.open(name, source.encoding);
+    // A text read as UTF-8 is read a second time as it is, line by line
+    // beside the first, for contexts in its own characters.
+    TextReader raw;
+    if (in.utf8()) raw.open(name);
     int64_t number = 0;
     const auto here = static_cast<int32_t>(file);
     found.file = here;
     while ((left[file] > 0 || leftanywhere > 0) && in.readline(line)) {
       ++number;
+      if (raw.isopen() && !raw.readline(rawline)) raw.close();
+      if (raw.isopen() && number == 1 && rawline.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0) {
+        rawline.erase(0, kUtf8Bom.size());
+      }
       const std::size_t lead = trimcontrol(line).data() - line.data();
       found.at = lead;
       found.words.clear();
@@ -521,6 +565,7 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
         w.file = here;
         w.line = number;
         w.context = contextline(line, offset, w.word.size());
+        if (raw.isopen()) w.context8 = utf8context(line, rawline, offset, w.word.size());
         if (where[i] >= 0) {
           --left[static_cast<std::size_t>(where[i])];
         } else {
@@ -530,6 +575,7 @@ void findcontextsin(std::vector<BeyondWord>& words, const TextSource& source,
       }
     }
     in.close();
+    if (raw.isopen()) raw.close();
   }
 }
 

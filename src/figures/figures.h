@@ -134,6 +134,9 @@ struct BeyondWord {
   int32_t file = -1;    // the text of its first occurrence (index into files); -1: not found
   int64_t line = 0;     // the 1-based line of that text; 0: not found
   std::string context;  // that line about the word, at most about 80 characters (Windows-1252)
+  // The same line in the text's own characters when the text was read as
+  // UTF-8 (UTF-8; "" for a text read as Windows-1252): what an export writes.
+  std::string context8;
 };
 
 // Every table of a run, the profile included.

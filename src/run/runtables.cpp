@@ -180,15 +180,15 @@ std::vector<std::string> protectedfiles(const std::vector<RunReport>& reports,
 std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
                                    const std::string& name, const std::string& knownname,
-                                   const RunControl* control) {
-  return exporttables(tables, methods, name, protectedfiles(reports, knownname), control);
+                                   const ExportOptions& options) {
+  return exporttables(tables, methods, name, protectedfiles(reports, knownname), options);
 }
 
 std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
                                    const std::vector<std::string>& names,
-                                   const std::string& knownname, const RunControl* control) {
-  return exporttables(tables, methods, names, protectedfiles(reports, knownname), control);
+                                   const std::string& knownname, const ExportOptions& options) {
+  return exporttables(tables, methods, names, protectedfiles(reports, knownname), options);
 }
 
 }  // namespace tavix

@@ -78,18 +78,18 @@ struct KnownList {
                                                       const std::string& knownname);
 
 // maketables' tables written to name (exporttables), refused over a file of
-// protectedfiles; control as for exporttables. Returns the names written.
+// protectedfiles; options as for exporttables. Returns the names written.
 // Throws ExportRefused, FileError, RunCancelled.
 std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
                                    const std::string& name, const std::string& knownname,
-                                   const RunControl* control = nullptr);
+                                   const ExportOptions& options = {});
 // The same for several names (exporttables).
 std::vector<std::string> exportrun(const std::vector<RunReport>& reports,
                                    const ProfileTables& tables, const ExportMethods& methods,
                                    const std::vector<std::string>& names,
                                    const std::string& knownname,
-                                   const RunControl* control = nullptr);
+                                   const ExportOptions& options = {});
 
 }  // namespace tavix
 

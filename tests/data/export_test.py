@@ -189,10 +189,15 @@ class Checks(unittest.TestCase):
             rows = readcsv(f"{stem}-{table}.csv")
             sheet = list(book[table].iter_rows(values_only=True))
             self.assertEqual(len(sheet), len(rows), table)
+            header = rows[0] if rows else []
             for got, want in zip(sheet, rows):
                 got = list(got) + [None] * (len(want) - len(got))
-                for g, w in zip(got, want):
-                    if w == "":
+                for column, g, w in zip(header, got, want):
+                    if re.fullmatch(r"F\d+", column) and w == "0":
+                        self.assertIsNone(g, table)  # a zero count is an empty cell
+                    elif w[:2] in ("'=", "'+", "'-", "'@", "'\t", "'\r"):
+                        self.assertEqual(g, w[1:], table)  # the CSV's mark of a text
+                    elif w == "":
                         self.assertIsNone(g, table)
                     elif isinstance(g, (int, float)):
                         self.assertEqual(g, float(w), table)

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include <cmath>
 #include <filesystem>
@@ -64,6 +69,39 @@ TEST(Csv, ThresholdRowsKeepTheirThousandths) {
   }
 }
 
+TEST(Csv, TextsThatASpreadsheetWouldRunAreMarkedAsText) {
+  ProfileTables t = smalltables();
+  const std::pair<const char*, const char*> cases[] = {
+      {"-- a dash", "'-- a dash"},         {"=SUM(A1)", "'=SUM(A1)"},
+      {"+1", "'+1"},                       {"@cmd", "'@cmd"},
+      {"\tindented", "'\tindented"},       {"=1, \"two\"", "\"'=1, \"\"two\"\"\""},
+      {"a - b = c", "a - b = c"},          {"", ""},
+  };
+  for (const auto& [context, field] : cases) {
+    t.beyond.front().context = context;
+    const std::string csv = csvtable(t, ExportMethods{}, "beyond");
+    EXPECT_EQ(csv.substr(csv.rfind(",2,") + 3), std::string(field) + "\r\n") << context;
+  }
+}
+
+TEST(Csv, CountsAsALongTableAndTheByteOrderMarkForExcel) {
+  ProfileTables t = smalltables();
+  t.files = {"a.txt", "b.txt"};
+  t.profile.columns = 2;
+  t.profile.types[0].filefreq = {3, 0};
+  t.profile.types[1].filefreq = {0, 1};
+  EXPECT_EQ(csvtable(t, ExportMethods{}, "counts"),
+            "word,text,count\r\nCAF\xC3\x89,a.txt,3\r\nZOO,b.txt,1\r\n");
+  const TempDir dir;
+  (void)exporttables(t, ExportMethods{}, "plain.csv", {});
+  (void)exporttables(t, ExportMethods{}, "excel.csv", {}, ExportOptions{true, nullptr});
+  for (const char* table : {"profile", "counts", "methods"}) {
+    const std::string plain = dir.read(std::string("plain-") + table + ".csv");
+    EXPECT_EQ(dir.read(std::string("excel-") + table + ".csv"), "\xEF\xBB\xBF" + plain);
+    EXPECT_NE(plain.substr(0, 3), "\xEF\xBB\xBF");
+  }
+}
+
 TEST(ExportNames, FormatsAndFiles) {
   struct {
     const char* name;
@@ -71,7 +109,7 @@ TEST(ExportNames, FormatsAndFiles) {
     std::size_t files;
   } const cases[] = {
       {"out.json", ExportFormat::kJson, 1},  {"OUT.XLSX", ExportFormat::kXlsx, 1},
-      {"d.x/out.csv", ExportFormat::kCsv, 7}, {"out.txt", std::nullopt, 0},
+      {"d.x/out.csv", ExportFormat::kCsv, 8}, {"out.txt", std::nullopt, 0},
       {"json", std::nullopt, 0},              {"d.json/out", std::nullopt, 0},
   };
   for (const auto& c : cases) {
@@ -79,7 +117,7 @@ TEST(ExportNames, FormatsAndFiles) {
     EXPECT_EQ(exportfiles(c.name).size(), c.files) << c.name;
   }
   EXPECT_EQ(exportfiles("d/r.csv").front(), "d/r-profile.csv");
-  EXPECT_EQ(exportfiles("d/r.csv").back(), "d/r-methods.csv");
+  EXPECT_EQ(exportfiles("d/r.csv").back(), "d/r-counts.csv");
 }
 
 TEST(Export, RefusesFilesOfTheRunAndWritesNothing) {
@@ -103,8 +141,8 @@ TEST(Export, ReplacesAWholeFileOrLeavesItAsItWas) {
   const std::vector<std::string> written =
       exporttables(smalltables(), ExportMethods{}, std::vector<std::string>{"out.json", "t.csv",
                                                                             "t.xlsx"}, {});
-  EXPECT_EQ(written.size(), 9u);
-  EXPECT_EQ(dir.read("out.json").substr(0, 22), "{\"schema_version\":\"1.0");
+  EXPECT_EQ(written.size(), 10u);
+  EXPECT_EQ(dir.read("out.json").substr(0, 22), "{\"schema_version\":\"1.1");
   EXPECT_EQ(dir.read("t-beyond.csv"), csvtable(smalltables(), ExportMethods{}, "beyond"));
   EXPECT_EQ(dir.read("t.xlsx").substr(0, 2), "PK");
   // Into a folder that is not there: refused before anything is made.
@@ -119,7 +157,7 @@ TEST(Export, ReplacesAWholeFileOrLeavesItAsItWas) {
   many.headwords.assign(5000, "");
   for (const char* name : {"out.json", "t.csv", "t.xlsx"}) {
     const std::string before = dir.read(exportfiles(name).front());
-    EXPECT_THROW((void)exporttables(many, ExportMethods{}, name, {}, &control), RunCancelled)
+    EXPECT_THROW((void)exporttables(many, ExportMethods{}, name, {}, ExportOptions{false, &control}), RunCancelled)
         << name;
     EXPECT_EQ(dir.read(exportfiles(name).front()), before) << name;
   }
@@ -171,6 +209,56 @@ TEST(Csv, ATextWithoutWordsHasNoSharesAndTheSummarySaysWhatItCounts) {
             "min,,0.00,0.00,0.00,,0.00,,75.00,\r\n"
             "max,,4.00,2.00,4.00,,0.00,,75.00,\r\n"
             "count,,2,2,2,,2,,1,0\r\n");
+}
+
+// The part name of the zip held in data, inflated; "" when it is not there.
+std::string zippart(const std::string& data, const std::string& name) {
+  const auto u16 = [&data](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(data[at])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(data[at + 1])) << 8;
+  };
+  const auto u32 = [&u16](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  for (std::size_t at = data.find("PK\x01\x02"); at != std::string::npos;
+       at = data.find("PK\x01\x02", at + 4)) {
+    if (data.compare(at + 46, u16(at + 28), name) != 0) continue;
+    const std::size_t local = u32(at + 42);
+    const std::size_t start = local + 30 + u16(local + 26) + u16(local + 28);
+    std::string out(u32(at + 24), '\0');
+    z_stream z{};
+    inflateInit2(&z, -MAX_WBITS);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + start));
+    z.avail_in = static_cast<uInt>(u32(at + 20));
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    return out;
+  }
+  return {};
+}
+
+TEST(Export, NumbersAreWrittenWithAPointWhateverTheLocale) {
+  const TempDir dir;
+  const std::string made = "localedef -i de_DE -f UTF-8 " + dir.path() + "de_DE.UTF-8 >/dev/null 2>&1";
+  if (std::system(made.c_str()) != 0) GTEST_SKIP() << "cannot make a German locale";
+  ::setenv("LOCPATH", dir.path().c_str(), 1);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+  char comma[16];
+  std::snprintf(comma, sizeof comma, "%.2f", 95.25);
+  const std::string decimal(comma);
+  ProfileTables t = smalltables();
+  t.coverage.reach = {ThresholdReach{97.5, 0, 0}};
+  (void)exporttables(t, ExportMethods{}, std::vector<std::string>{"de.json", "de.csv", "de.xlsx"},
+                     {});
+  std::setlocale(LC_ALL, "C");
+  ::unsetenv("LOCPATH");
+  ASSERT_EQ(decimal, "95,25");  // the locale took
+  EXPECT_NE(dir.read("de-coverage.csv").find(",97.50,"), std::string::npos);
+  EXPECT_NE(dir.read("de.json").find("\"percent\":97.5,"), std::string::npos);
+  // The coverage sheet, the fifth.
+  const std::string sheet = zippart(dir.read("de.xlsx"), "xl/worksheets/sheet5.xml");
+  EXPECT_NE(sheet.find("<v>97.5</v>"), std::string::npos) << sheet;
+  EXPECT_EQ(sheet.find("97,5"), std::string::npos) << sheet;
 }
 
 TEST(Export, Sha256OfAFile) {

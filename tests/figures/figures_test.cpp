@@ -12,6 +12,7 @@
 
 #include "base/fileerror.h"
 #include "base/limits.h"
+#include "base/textcodec.h"
 #include "scan/chartable.h"
 #include "support/tempdir.h"
 
@@ -254,6 +255,38 @@ TEST(Tables, ContextOfTheFirstOccurrence) {
   EXPECT_EQ(t.beyond[1].file, 0);
   EXPECT_EQ(t.beyond[1].line, 2);
   EXPECT_EQ(t.beyond[1].context, "A zebra, then a quagga.");
+  EXPECT_EQ(t.beyond[1].context8, "");  // read as Windows-1252
+}
+
+TEST(Tables, ContextOfAUtf8TextKeepsItsOwnCharacters) {
+  const TempDir dir;
+  // A byte-order mark, Greek, a kangaroo beyond every code page, and a
+  // line long enough to be cut.
+  const std::string greek = "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82";  // λόγος
+  const std::string kangaroo = "\xF0\x9F\xA6\x98";
+  std::string longline;
+  for (int i = 0; i < 30; ++i) longline += greek + " ";
+  dir.write("u.txt", "\xEF\xBB\xBF" + greek + " " + kangaroo + " zebra caf\xC3\xA9\n" +
+                         longline + "quagga " + longline + "\n");
+  const ProfileData p = profileof(
+      1, {word("ZEBRA", kOtherCode, 1, {1}), word("QUAGGA", kOtherCode, 1, {1})});
+  TextSource source;
+  source.chartable = defaultchartable();
+  const ProfileTables t =
+      maketables({RunProfile{&p, {dir.path() + "u.txt"}}}, source, FigureOptions{});
+  ASSERT_EQ(t.beyond.size(), 2u);  // QUAGGA, ZEBRA
+  EXPECT_EQ(t.beyond[1].context8, greek + " " + kangaroo + " zebra caf\xC3\xA9");
+  const std::string& cut = t.beyond[0].context8;
+  EXPECT_NE(cut.find(" quagga "), std::string::npos) << cut;
+  EXPECT_EQ(cut.substr(0, 3), "...");
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  // Whole characters only, about 80 of them.
+  bool invalid = false;
+  (void)utf8to1252(cut, &invalid, false);
+  EXPECT_FALSE(invalid) << cut;
+  const std::string chars = utf8to1252(cut, nullptr, false);
+  EXPECT_GT(chars.size(), 60u);
+  EXPECT_LT(chars.size(), 100u);
 }
 
 struct ContextCase {
