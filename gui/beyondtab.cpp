@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QSortFilterProxyModel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -226,10 +227,39 @@ class BeyondModel final : public QAbstractTableModel {
     return {};
   }
 
+ // Whether row l comes before row r when column is sorted ascending, as
+  // the sort role orders them, read from the words without a QVariant
+  // each: tens of thousands of words sort at once.
+  bool less(int l, int r, int column) const {
+    const tavix::BeyondWord& a = (*words_)[static_cast<std::size_t>(l)];
+    const tavix::BeyondWord& b = (*words_)[static_cast<std::size_t>(r)];
+    switch (column) {
+      case kWord: return l < r;
+      case kList: return a.list < b.list;
+      case kFreq: return a.freq < b.freq;
+      case kRange: return a.range < b.range;
+      case kText: return a.file < b.file;
+      case kLine: return a.line < b.line;
+      default: return tavix::ansitext(a.context) < tavix::ansitext(b.context);
+    }
+  }
+
  private:
   const std::vector<tavix::BeyondWord>* words_ = nullptr;
   QStringList paths_;
   QStringList names_;
+};
+
+// The words sorted by a column, straight from the words (see less).
+class BeyondSortModel final : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    return static_cast<const BeyondModel*>(sourceModel())
+        ->less(left.row(), right.row(), left.column());
+  }
 };
 
 TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
@@ -249,7 +279,7 @@ TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
   BeyondTable = new QTableView(this);
   BeyondTable->setObjectName(QStringLiteral("BeyondTable"));
   words_ = new BeyondModel(this);
-  sorted_ = new SummaryLastModel(this);
+  sorted_ = new BeyondSortModel(this);
   sorted_->setSourceModel(words_);
   BeyondTable->setModel(sorted_);
   BeyondTable->setSortingEnabled(true);
@@ -385,6 +415,8 @@ void TBeyondTab::showwords() {
   }
 
   words_->setwords(&shown_.beyond, shown_.files);
+  // The widths from the rows in view and a few hundred more, not from all.
+  BeyondTable->horizontalHeader()->setResizeContentsPrecision(200);
   BeyondTable->resizeColumnsToContents();
 
   if (!failure_.isEmpty()) {
