@@ -106,30 +106,31 @@ class ContextDelegate final : public QStyledItemDelegate {
                            .adjusted(2, 0, -2, 0);
     QFont bold = cell.font;
     bold.setBold(true);
-    const QFontMetrics plain(cell.font);
-    const QFontMetrics strong(bold);
+    painter->save();
+    painter->setFont(bold);
+    const QFontMetrics strong = painter->fontMetrics();
+    painter->setFont(cell.font);
+    const QFontMetrics plain = painter->fontMetrics();
     const QString middle = context.mid(start, length);
-    const int wordwidth = std::min(strong.horizontalAdvance(middle), room.width());
+    const int wordwidth = std::min(strong.horizontalAdvance(middle) + 2, room.width());
     // The word centred, unless the line before it is shorter than the room.
     const int beforewidth = plain.horizontalAdvance(context.left(start));
-    int left = room.left() + std::min(beforewidth, (room.width() - wordwidth) / 2);
+    const int left = room.left() + std::min(beforewidth, (room.width() - wordwidth) / 2);
     const QRect wordrect(left, room.top(), wordwidth, room.height());
     const QRect beforerect(room.left(), room.top(), left - room.left(), room.height());
     const QRect afterrect(wordrect.right() + 1, room.top(), room.right() - wordrect.right(),
                           room.height());
-    painter->save();
     painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected
                                            ? QPalette::HighlightedText
                                            : QPalette::Text));
-    painter->setFont(cell.font);
+    painter->setClipRect(room);
     painter->drawText(beforerect, Qt::AlignRight | Qt::AlignVCenter,
                       plain.elidedText(context.left(start), Qt::ElideLeft, beforerect.width()));
     painter->drawText(afterrect, Qt::AlignLeft | Qt::AlignVCenter,
                       plain.elidedText(context.mid(start + length), Qt::ElideRight,
                                        afterrect.width()));
     painter->setFont(bold);
-    painter->drawText(wordrect, Qt::AlignLeft | Qt::AlignVCenter,
-                      strong.elidedText(middle, Qt::ElideRight, wordrect.width()));
+    painter->drawText(wordrect, Qt::AlignLeft | Qt::AlignVCenter, middle);
     painter->restore();
   }
 };
