@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QApplication>
@@ -526,6 +527,18 @@ void TBeyondTab::print(QPrinter& printer) const {
 
 void TBeyondTab::PrintWordsClick() {
   QPrinter printer(QPrinter::HighResolution);
+  // A PDF gets the page's title, and a file name of its own beside the
+  // results file, not the folder's name.
+  const int n = shown_.beyondlevel;
+  const QString title =
+      n == 0 ? tr("Words of the texts") : tr("Words beyond list %1").arg(tavix::listname(n));
+  printer.setDocName(title);
+  if (reports_ != nullptr && !reports_->empty()) {
+    const QFileInfo results(pathtext(reports_->front().resultsname));
+    printer.setOutputFileName(QDir(results.absolutePath())
+                                  .filePath(results.completeBaseName() +
+                                            QStringLiteral("-beyond-%1.pdf").arg(n)));
+  }
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Print the words"));
   if (dialog.exec() != QDialog::Accepted) return;

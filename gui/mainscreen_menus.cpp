@@ -216,6 +216,10 @@ QStringList Tmain_screen::choosefiles(FileDialog which, const QString& folder) {
       caption = tr("Stop List");
       filter = tr("Stop Files (*.txt);;All files (*)");
       break;
+    case FileDialog::kKnown:
+      caption = tr("Known Words");
+      filter = tr("Word lists (*.txt);;All files (*)");
+      break;
     case FileDialog::kExport: {
       const QString name = tavix::chooseexportname(this, folder);
       return name.isEmpty() ? QStringList() : QStringList{name};
