@@ -4,10 +4,12 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QSortFilterProxyModel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -105,30 +107,31 @@ class ContextDelegate final : public QStyledItemDelegate {
                            .adjusted(2, 0, -2, 0);
     QFont bold = cell.font;
     bold.setBold(true);
-    const QFontMetrics plain(cell.font);
-    const QFontMetrics strong(bold);
+    painter->save();
+    painter->setFont(bold);
+    const QFontMetrics strong = painter->fontMetrics();
+    painter->setFont(cell.font);
+    const QFontMetrics plain = painter->fontMetrics();
     const QString middle = context.mid(start, length);
-    const int wordwidth = std::min(strong.horizontalAdvance(middle), room.width());
+    const int wordwidth = std::min(strong.horizontalAdvance(middle) + 2, room.width());
     // The word centred, unless the line before it is shorter than the room.
     const int beforewidth = plain.horizontalAdvance(context.left(start));
-    int left = room.left() + std::min(beforewidth, (room.width() - wordwidth) / 2);
+    const int left = room.left() + std::min(beforewidth, (room.width() - wordwidth) / 2);
     const QRect wordrect(left, room.top(), wordwidth, room.height());
     const QRect beforerect(room.left(), room.top(), left - room.left(), room.height());
     const QRect afterrect(wordrect.right() + 1, room.top(), room.right() - wordrect.right(),
                           room.height());
-    painter->save();
     painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected
                                            ? QPalette::HighlightedText
                                            : QPalette::Text));
-    painter->setFont(cell.font);
+    painter->setClipRect(room);
     painter->drawText(beforerect, Qt::AlignRight | Qt::AlignVCenter,
                       plain.elidedText(context.left(start), Qt::ElideLeft, beforerect.width()));
     painter->drawText(afterrect, Qt::AlignLeft | Qt::AlignVCenter,
                       plain.elidedText(context.mid(start + length), Qt::ElideRight,
                                        afterrect.width()));
     painter->setFont(bold);
-    painter->drawText(wordrect, Qt::AlignLeft | Qt::AlignVCenter,
-                      strong.elidedText(middle, Qt::ElideRight, wordrect.width()));
+    painter->drawText(wordrect, Qt::AlignLeft | Qt::AlignVCenter, middle);
     painter->restore();
   }
 };
@@ -226,10 +229,39 @@ class BeyondModel final : public QAbstractTableModel {
     return {};
   }
 
+ // Whether row l comes before row r when column is sorted ascending, as
+  // the sort role orders them, read from the words without a QVariant
+  // each: tens of thousands of words sort at once.
+  bool less(int l, int r, int column) const {
+    const tavix::BeyondWord& a = (*words_)[static_cast<std::size_t>(l)];
+    const tavix::BeyondWord& b = (*words_)[static_cast<std::size_t>(r)];
+    switch (column) {
+      case kWord: return l < r;
+      case kList: return a.list < b.list;
+      case kFreq: return a.freq < b.freq;
+      case kRange: return a.range < b.range;
+      case kText: return a.file < b.file;
+      case kLine: return a.line < b.line;
+      default: return tavix::ansitext(a.context) < tavix::ansitext(b.context);
+    }
+  }
+
  private:
   const std::vector<tavix::BeyondWord>* words_ = nullptr;
   QStringList paths_;
   QStringList names_;
+};
+
+// The words sorted by a column, straight from the words (see less).
+class BeyondSortModel final : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    return static_cast<const BeyondModel*>(sourceModel())
+        ->less(left.row(), right.row(), left.column());
+  }
 };
 
 TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
@@ -249,7 +281,7 @@ TBeyondTab::TBeyondTab(QWidget* parent) : QWidget(parent) {
   BeyondTable = new QTableView(this);
   BeyondTable->setObjectName(QStringLiteral("BeyondTable"));
   words_ = new BeyondModel(this);
-  sorted_ = new SummaryLastModel(this);
+  sorted_ = new BeyondSortModel(this);
   sorted_->setSourceModel(words_);
   BeyondTable->setModel(sorted_);
   BeyondTable->setSortingEnabled(true);
@@ -385,6 +417,8 @@ void TBeyondTab::showwords() {
   }
 
   words_->setwords(&shown_.beyond, shown_.files);
+  // The widths from the rows in view and a few hundred more, not from all.
+  BeyondTable->horizontalHeader()->setResizeContentsPrecision(200);
   BeyondTable->resizeColumnsToContents();
 
   if (!failure_.isEmpty()) {
@@ -493,6 +527,18 @@ void TBeyondTab::print(QPrinter& printer) const {
 
 void TBeyondTab::PrintWordsClick() {
   QPrinter printer(QPrinter::HighResolution);
+  // A PDF gets the page's title, and a file name of its own beside the
+  // results file, not the folder's name.
+  const int n = shown_.beyondlevel;
+  const QString title =
+      n == 0 ? tr("Words of the texts") : tr("Words beyond list %1").arg(tavix::listname(n));
+  printer.setDocName(title);
+  if (reports_ != nullptr && !reports_->empty()) {
+    const QFileInfo results(pathtext(reports_->front().resultsname));
+    printer.setOutputFileName(QDir(results.absolutePath())
+                                  .filePath(results.completeBaseName() +
+                                            QStringLiteral("-beyond-%1.pdf").arg(n)));
+  }
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Print the words"));
   if (dialog.exec() != QDialog::Accepted) return;

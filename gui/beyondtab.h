@@ -27,7 +27,7 @@ class QPrinter;
 class QPushButton;
 class QSpinBox;
 class QTableView;
-class SummaryLastModel;
+class QSortFilterProxyModel;
 
 class TBeyondTab final : public QWidget {
   Q_OBJECT
@@ -102,7 +102,7 @@ class TBeyondTab final : public QWidget {
   QPushButton* SaveWords;
   QTableView* BeyondTable;
   BeyondModel* words_;
-  SummaryLastModel* sorted_;
+  QSortFilterProxyModel* sorted_;
 };
 
 #endif  // TAVIX_GUI_BEYONDTAB_H_

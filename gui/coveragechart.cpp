@@ -93,6 +93,10 @@ void TCoverageChart::setprofile(const tavix::ProfileData& profile,
   }
   axisx->append(shown.isEmpty() ? QStringList{tr("no base list")} : shown);
   axisx->setTitleText(tr("Base lists"));
+  // The charts library cuts a rich-text label by the length of its markup:
+  // the few labels of a usual run are shown whole (the table beside the
+  // chart holds every figure in any case).
+  axisx->setTruncateLabels(lists > 8);
   chart->addAxis(axisx, Qt::AlignBottom);
   series->attachAxis(axisx);
 

@@ -109,6 +109,8 @@ bool THelpWindow::find(const QString& text, bool backward) {
   if (text.isEmpty()) return false;
   const QTextDocument::FindFlags flags =
       backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+  const QTextCursor before = browser_->textCursor();
+  const int scrolled = browser_->verticalScrollBar()->value();
   bool found = browser_->find(text, flags);
   if (!found) {
     // Once round to the other end.
@@ -116,6 +118,11 @@ bool THelpWindow::find(const QString& text, bool backward) {
     end.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
     browser_->setTextCursor(end);
     found = browser_->find(text, flags);
+  }
+  if (!found) {
+    // Nothing found: the text stays where the reader was.
+    browser_->setTextCursor(before);
+    browser_->verticalScrollBar()->setValue(scrolled);
   }
   QPalette colours = findtext_->palette();
   colours.setColor(QPalette::Base, found ? palette().color(QPalette::Base)
@@ -187,7 +194,24 @@ void THelpWindow::fittext() {
   const QMargins m = layout()->contentsMargins();
   const int width = std::min(side + text + m.left() + m.right(), area.width() * 9 / 10);
   const int height = std::min(std::max(560, area.height() * 4 / 5), area.height() * 9 / 10);
-  resize(std::max(width, 560), height);
+  // The frame the window system adds (none known before the first show:
+  // room for a title bar is kept) stays on the screen too, with Close.
+  QSize frame = frameGeometry().size() - geometry().size();
+  if (!isVisible() || frame.isEmpty()) frame = frame.expandedTo(QSize(8, 40));
+  const QSize size = QSize(std::max(width, 560), height)
+                         .boundedTo(area.size() - frame)
+                         .expandedTo(minimumSizeHint());
+  resize(size);
+  // Centred on the window that opened it, or on the screen, and inside it.
+  const QPoint centre =
+      parentWidget() != nullptr ? parentWidget()->frameGeometry().center() : area.center();
+  QRect outer(QPoint(), size + frame);
+  outer.moveCenter(centre);
+  outer.moveLeft(std::clamp(outer.left(), area.left(),
+                            std::max(area.left(), area.right() + 1 - outer.width())));
+  outer.moveTop(std::clamp(outer.top(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - outer.height())));
+  move(outer.topLeft());
 }
 
 QString THelpWindow::findhelpfile(const QString& helpfile) {

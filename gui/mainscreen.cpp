@@ -95,6 +95,15 @@ Tmain_screen::Tmain_screen(QSettings* settings, QWidget* parent)
                      margins.right() + 2 * OptionScroll->frameWidth();
     size.setWidth(std::max(size.width(), wide));
   }
+  // The least size stays within 720x480 (an 800x600 screen with a panel
+  // and a title bar): below the height the options need, their area
+  // scrolls.
+  const QSize whole = minimumSizeHint();
+  if (const int over = whole.height() - kLeastHeight; over > 0) {
+    OptionScroll->setMinimumHeight(std::max(0, OptionScroll->minimumHeight() - over));
+    centralWidget()->layout()->activate();
+    layout()->activate();
+  }
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
   resize(size.expandedTo(minimumSizeHint()));
   centre();
@@ -180,6 +189,22 @@ void Tmain_screen::createcontrols() {
   Text_encoding->setCurrentIndex(0);
   Text_encoding_label->setBuddy(Text_encoding);
   Utf8_results = box("Utf8_results", tr("Write results as UTF-8"), false);
+  Thresholds_label = label("Thresholds_label", tr("Coverage threshol&ds (%)"));
+  Thresholds = new QLineEdit(QStringLiteral("95,98"), central);
+  Thresholds->setObjectName(QStringLiteral("Thresholds"));
+  Thresholds->setToolTip(tr("The coverage the figures look for, in per cent, such as 95,98"));
+  Thresholds->setMaximumWidth(Thresholds->fontMetrics().horizontalAdvance(QStringLiteral("90,95,98,99.5")) + 16);
+  Thresholds_label->setBuddy(Thresholds);
+  Known_words_label = label("Known_words_label", tr("Kno&wn words"));
+  Known_words = new QLineEdit(central);
+  Known_words->setObjectName(QStringLiteral("Known_words"));
+  Known_words->setPlaceholderText(tr("none"));
+  Known_words->setClearButtonEnabled(true);
+  Known_words->setToolTip(tr("A file of words the learners know besides the lists (names, "
+                             "words of the course); they count as covered in the figures"));
+  Known_words_label->setBuddy(Known_words);
+  Known_words_browse = new QPushButton(tr("Choose..."), central);
+  Known_words_browse->setObjectName(QStringLiteral("Known_words_browse"));
 
   Basewrd1_on = box("Basewrd1_on", tr("Basewrd1 On"), true);
   Basewrd2_on = box("Basewrd2_on", tr("Basewrd2 On"), true);
@@ -372,6 +397,15 @@ void Tmain_screen::placecontrols() {
   arealayout->setContentsMargins(0, 0, 0, 0);
   arealayout->addLayout(command);
   arealayout->addLayout(options);
+  // The figures of the results: thresholds and known words.
+  auto* figures = new QHBoxLayout;
+  figures->addWidget(Thresholds_label);
+  figures->addWidget(Thresholds);
+  figures->addSpacing(16);
+  figures->addWidget(Known_words_label);
+  figures->addWidget(Known_words, 1);
+  figures->addWidget(Known_words_browse);
+  arealayout->addLayout(figures);
   OptionScroll = new QScrollArea(centralWidget());
   OptionScroll->setObjectName(QStringLiteral("OptionScroll"));
   OptionScroll->setFrameShape(QFrame::NoFrame);
@@ -421,6 +455,7 @@ void Tmain_screen::connectcontrols() {
   connect(sortbyfreq, &QCheckBox::clicked, this, &Tmain_screen::sortbyfreqClick);
   connect(sortbyrange, &QCheckBox::clicked, this, &Tmain_screen::sortbyrangeClick);
   connect(BatchFiles, &QCheckBox::clicked, this, &Tmain_screen::sortbyalphaClick);
+  connect(Known_words_browse, &QPushButton::clicked, this, &Tmain_screen::Known_words_browseClick);
   connect(UseStopList, &QCheckBox::clicked, this, &Tmain_screen::UseStopListClick);
   connect(Udate_Basewords, &QCheckBox::clicked, this, &Tmain_screen::Udate_BasewordsClick);
   connect(Ignore_Angle, &QCheckBox::clicked, this, &Tmain_screen::Ignore_AngleClick);
@@ -542,7 +577,13 @@ int Tmain_screen::appendprogressline(const std::string& text) {
 }
 
 bool Tmain_screen::message(const std::string& text) {
-  return askonwindow([this, shown = tavix::messagetext(text)] { return askuser(shown, false); });
+  QString shown = tavix::messagetext(text);
+  // The way round the limit, where the window has it.
+  if (text.rfind("More than 64 files selected", 0) == 0) {
+    shown += tr("\n\nTick BatchFiles to process them one at a time, each with a results file of "
+                "its own.");
+  }
+  return askonwindow([this, shown] { return askuser(shown, false); });
 }
 
 bool Tmain_screen::confirm(const std::string& text) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/screen.h"
+#include "figures/figures.h"
 #include "messagebar.h"
 #include "run/runstate.h"
 #include "windowcontrols.h"
@@ -113,10 +114,12 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   void Udate_BasewordsClick();
   void Ignore_AngleClick();
   void UseStopListClick();
+  // Chooses the list of known words in a file dialog.
+  void Known_words_browseClick();
 
  protected:
   // The file dialogs of the window.
-  enum class FileDialog { kOpen, kSave, kStop, kExport };
+  enum class FileDialog { kOpen, kSave, kStop, kExport, kKnown };
 
   // Shows a file dialog, started in folder; returns the chosen names
   // (several only for kOpen), empty when it was cancelled. kExport asks
@@ -208,6 +211,8 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   // The bar moved on within the file being read, to step of kBarSteps.
   void showfileprogress(int step);
   static constexpr int kBarSteps = 100;
+  // The window's least height: it fits 800x600 with a panel and a title bar.
+  static constexpr int kLeastHeight = 480;
   // Below this height results fold the option area away.
   static constexpr int kFoldHeight = 640;
 
@@ -249,6 +254,10 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   std::array<bool, 16> runboxes_{};
   tavix::TextEncoding runencoding_ = tavix::TextEncoding::kAuto;
   bool runutf8results_ = false;
+  // The figures asked for at the click: thresholds, and the file of known
+  // words (read once the run has loaded its character classes).
+  tavix::FigureOptions runfigures_;
+  std::string runknown_;
   // The enabled state of each option box before the run.
   std::array<bool, 16> enabledbefore_{};
   // Closing was asked for during the run: the window closes when it ends.
@@ -259,7 +268,7 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QSettings* settings_;
   std::string starterfolder_;  // see setstarterfolder
   // The folders the file dialogs were last used in; empty for progdir.
-  std::array<QString, 4> dialogfolders_;
+  std::array<QString, 5> dialogfolders_;
   // The help file last asked for.
   QString helpfile_;
   QPointer<THelpWindow> helpwindow_;
@@ -296,6 +305,13 @@ class Tmain_screen : public QMainWindow, public tavix::Screen {
   QLabel* Text_encoding_label;
   QComboBox* Text_encoding;  // auto, Windows-1252, UTF-8, in TextEncoding's order
   QCheckBox* Utf8_results;
+  // The figures of the Results view and the export: the words known
+  // besides the lists, and the coverage thresholds.
+  QLabel* Known_words_label;
+  QLineEdit* Known_words;  // a file name; empty for none
+  QPushButton* Known_words_browse;
+  QLabel* Thresholds_label;
+  QLineEdit* Thresholds;  // "95,98"
   QLabel* StatusBar1;
   QLabel* WorkFolderPanel;
   // The command row and the option boxes, which scroll in a small window

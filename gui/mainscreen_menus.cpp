@@ -193,10 +193,11 @@ void Tmain_screen::Exit1Click() { close(); }
 void Tmain_screen::Help1Click() {
   helpfile_ = QStringLiteral("tavix.hlp");
   if (helpwindow_ == nullptr) helpwindow_ = new THelpWindow(this);
+  // Sized to the guide and placed on the screen before it is shown.
+  helpwindow_->showtopic(helpfile_, QStringLiteral("TApplication_HelpJump"));
   helpwindow_->show();
   helpwindow_->raise();
   helpwindow_->activateWindow();
-  helpwindow_->showtopic(helpfile_, QStringLiteral("TApplication_HelpJump"));
 }
 
 QStringList Tmain_screen::choosefiles(FileDialog which, const QString& folder) {
@@ -214,6 +215,10 @@ QStringList Tmain_screen::choosefiles(FileDialog which, const QString& folder) {
     case FileDialog::kStop:
       caption = tr("Stop List");
       filter = tr("Stop Files (*.txt);;All files (*)");
+      break;
+    case FileDialog::kKnown:
+      caption = tr("Known Words");
+      filter = tr("Word lists (*.txt);;All files (*)");
       break;
     case FileDialog::kExport: {
       const QString name = tavix::chooseexportname(this, folder);

@@ -100,3 +100,8 @@ void Tmain_screen::setbox(QCheckBox* box, bool on) {
     Udate_BasewordsClick();
   }
 }
+
+void Tmain_screen::Known_words_browseClick() {
+  const QStringList names = askfiles(FileDialog::kKnown);
+  if (!names.isEmpty()) Known_words->setText(names.front());
+}

@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "base/filenames.h"
+#include "base/fileops.h"
 #include "base/limits.h"
 #include "base/textutil.h"
 #include "displaytext.h"
@@ -45,6 +46,24 @@ void Tmain_screen::Process_filesClick() {
                 .arg(tavix::kMaxLists),
             false);
     BaseWrdNum->setFocus();
+    return;
+  }
+  // The figures asked for are checked before the run.
+  runfigures_ = tavix::FigureOptions{};
+  if (!tavix::parsethresholds(tavix::localname(Thresholds->text().trimmed()),
+                              runfigures_.thresholds)) {
+    askuser(tr("Coverage thresholds must be numbers above 0 and at most 100, separated by "
+               "commas, such as 95,98."),
+            false);
+    Thresholds->setFocus();
+    return;
+  }
+  runknown_ = tavix::localname(Known_words->text().trimmed());
+  if (!runknown_.empty() && !tavix::readablefile(runknown_)) {
+    askuser(tr("The list of known words %1 is not a file Tavix can read.")
+                .arg(Known_words->text().trimmed()),
+            false);
+    Known_words->setFocus();
     return;
   }
   // The run reads the list and the boxes as they are at the click.
@@ -141,7 +160,17 @@ void Tmain_screen::showresults(bool failed) {
     Export1->setEnabled(true);
     return;
   }
-  ResultsView->setreports(std::move(rs_.reports));
+  // The known words, read as the run read its texts, with its classes.
+  if (!runknown_.empty() && !rs_.reports.empty()) {
+    try {
+      runfigures_.known =
+          tavix::readknownwords(runknown_, rs_.chartable, rs_.settings.textencoding);
+    } catch (const std::exception& error) {
+      telluser(TMessageBar::Kind::kError,
+               tr("The figures count no known words: %1").arg(tavix::displaytext(error.what())));
+    }
+  }
+  ResultsView->setreports(std::move(rs_.reports), runfigures_);
   rs_.reports.clear();
   Export1->setEnabled(ResultsView->reportcount() > 0);
   if (failed || ResultsView->reportcount() == 0) return;
@@ -185,6 +214,10 @@ void Tmain_screen::setrunning(bool running) {
     }
   }
   Text_encoding->setEnabled(!running);
+  for (QWidget* w : {static_cast<QWidget*>(Thresholds), static_cast<QWidget*>(Known_words),
+                     static_cast<QWidget*>(Known_words_browse)}) {
+    w->setEnabled(!running);
+  }
   Utf8_results->setEnabled(!running);
   // Help stays, and Exit, which asks as closing the window does.
   for (QAction* a : {Open1, Save1, WorkFolder1, ClearLog1, MakeNewBaseList1, MakeHeadWordList1,

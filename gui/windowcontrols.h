@@ -94,7 +94,8 @@ constexpr std::size_t boxindex(tavix::Box box) { return static_cast<std::size_t>
 inline constexpr char kSizeKey[] = "Window/Size";
 // The folders of the Open, Save and Stop List dialogs, by FileDialog.
 inline constexpr const char* kDialogFolderKeys[] = {"Dialogs/Open", "Dialogs/Save",
-                                                    "Dialogs/StopList", "Dialogs/Export"};
+                                                    "Dialogs/StopList", "Dialogs/Export",
+                                                    "Dialogs/KnownWords"};
 
 }  // namespace tavixgui
 

@@ -13,10 +13,13 @@
 #   scripts/screenshots.sh --desktops [DIR]       # docs/images/desktop-*.png: the
 #                                                 # window on an 800x600 screen, on a
 #                                                 # 1920x1080 screen scaled to 200 %,
-#                                                 # and with a dark palette
+#                                                 # with a dark palette, and on a
+#                                                 # 1366x768 screen in fonts of 10,
+#                                                 # 11 and 12 points
 #
-# The environment passes through: QT_SCALE_FACTOR scales the window, and
-# TAVIX_DARK gives it the Fusion style with a dark palette.
+# The environment passes through: QT_SCALE_FACTOR scales the window,
+# TAVIX_DARK gives it the Fusion style with a dark palette, TAVIX_FONT_POINTS
+# the desktop's font at that size.
 # Needs xvfb-run (Debian: xvfb, xauth); builds the window's tests in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,12 +46,20 @@ if [ "${1-}" = "--desktops" ]; then
   shoot "$work/small" 800x600 ""
   QT_SCALE_FACTOR=2 shoot "$work/scaled" 1920x1080 ""
   TAVIX_DARK=1 shoot "$work/dark" 1366x768 1100x720
+  for points in 10 11 12; do
+    TAVIX_FONT_POINTS=$points shoot "$work/font$points" 1366x768 ""
+  done
   mkdir -p "$out"
   cp "$work/small/window-run.png" "$out/desktop-small-run.png"
   cp "$work/small/results-profile.png" "$out/desktop-small-results.png"
   cp "$work/scaled/results-profile.png" "$out/desktop-scaled-results.png"
   cp "$work/dark/results-profile.png" "$out/desktop-dark-results.png"
   cp "$work/dark/results-text.png" "$out/desktop-dark-text.png"
+  for points in 10 11 12; do
+    cp "$work/font$points/window-run.png" "$out/desktop-1366-${points}pt-run.png"
+    cp "$work/font$points/results-profile.png" "$out/desktop-1366-${points}pt-results.png"
+    cp "$work/font$points/results-beyond.png" "$out/desktop-1366-${points}pt-beyond.png"
+  done
   ls -l "$out"/desktop-*.png
   exit 0
 fi

@@ -83,6 +83,10 @@ class HelpFileTest(unittest.TestCase):
                 self.assertTrue(image.startswith("images/"))
                 self.assertIsNotNone(make_help.png_width(os.path.join(DOCS, image)))
 
+    def test_no_markdown_marks_are_left_in_the_text(self):
+        text = re.sub(rb"<pre>.*?</pre>|<code>.*?</code>", b"", self.help, flags=re.S)
+        self.assertNotIn(b"**", text)
+
     def test_every_link_to_a_heading_has_its_anchor(self):
         text = self.help.decode("ascii")
         anchors = set(re.findall(r'<a name="([^"]+)"', text))
@@ -120,6 +124,7 @@ class ConverterTest(unittest.TestCase):
             ("[part](#the-window)", '<a href="#the-window">part</a>'),
             ("[a file](data/README.md)", "a file"),  # not beside the help
             ("**not `code`**", "<b>not <code>code</code></b>"),
+            ("**File >\nExport...** and", "<b>File &gt;\nExport...</b> and"),
             ("*Copy* [basewrd1] *words*", "<i>Copy</i> [basewrd1] <i>words</i>"),
             ("`*ABLY 3` and a * b * c", "<code>*ABLY 3</code> and a * b * c"),
             ("\u00c9t\u00e9 \u2014 x", "&#201;t&#233; &#8212; x"),

@@ -34,6 +34,8 @@
 #include "base/limits.h"
 #include "listcolours.h"
 #include "support/tempdir.h"
+#include <QToolButton>
+
 #include "messagebar.h"
 #include "testwindow.h"
 
@@ -87,8 +89,20 @@ TEST(Desktop, EveryControlIsOnASmallScreenAfterARun) {
   ASSERT_EQ(pages->currentIndex(), 1);  // the results in front
   EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().width() << "x"
                                                      << window.frameGeometry().height();
+  // With results the window still fits 800x600 with a panel and a title bar.
+  EXPECT_LE(window.minimumSizeHint().width(), 720);
+  EXPECT_LE(window.minimumSizeHint().height(), 480);
   auto* scroll = window.findChild<QScrollArea*>("OptionScroll");
   ASSERT_NE(scroll, nullptr);
+  // The options folded away under their header, which opens them again; the
+  // results have the room meanwhile.
+  auto* header = window.findChild<QToolButton*>("Options_header");
+  ASSERT_NE(header, nullptr);
+  EXPECT_FALSE(scroll->isVisible());
+  EXPECT_TRUE(header->isVisible());
+  EXPECT_GE(pages->height(), window.height() / 2);
+  header->click();
+  EXPECT_TRUE(scroll->isVisible());
   for (int page = 0; page < 2; ++page) {
     pages->setCurrentIndex(page);
     QTest::qWait(20);

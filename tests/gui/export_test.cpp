@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <filesystem>
@@ -170,6 +171,47 @@ TEST_F(ExportTest, AsksBeforeReplacingAndNamesEveryFile) {
   exportto(dir.path() + "fresh.xlsx");
   EXPECT_TRUE(window.asked.empty());
   EXPECT_TRUE(dir.exists("fresh.xlsx"));
+}
+
+// The thresholds and the known words of the window's options reach the
+// figures and the export; thresholds that are no such list, or known words
+// that cannot be read, stop the run before it starts.
+TEST_F(ExportTest, TheWindowsThresholdsAndKnownWordsReachTheFigures) {
+  dir.write("known.txt", "RIVER\r\nHOUSE\r\n");
+  control<QLineEdit>(&window, "Thresholds")->setText("90,97.5");
+  control<QLineEdit>(&window, "Known_words")->setText("known.txt");
+  run("one.txt\ntwo.txt\n");
+  ASSERT_TRUE(window.errors.empty());
+  const FigureOptions& options = control<TResultsView>(&window, "ResultsView")->options();
+  EXPECT_EQ(options.thresholds, std::vector<double>({90.0, 97.5}));
+  EXPECT_EQ(options.known, std::vector<std::string>({"HOUSE", "RIVER"}));
+  exportto("k.json");
+  const QJsonObject json =
+      QJsonDocument::fromJson(QByteArray::fromStdString(dir.read("k.json"))).object();
+  EXPECT_EQ(json["methods"]["options"].toObject()["coverage thresholds"].toString(), "90,97.5");
+
+  struct Case {
+    const char* thresholds;
+    const char* known;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"95,abc", "", "Coverage thresholds must be"},
+      {"0", "", "Coverage thresholds must be"},
+      {"95", "nosuch.txt", "nosuch.txt is not a file Tavix can read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thresholds);
+    control<QLineEdit>(&window, "Thresholds")->setText(c.thresholds);
+    control<QLineEdit>(&window, "Known_words")->setText(c.known);
+    window.asked.clear();
+    const int lines = window.progresslinecount();
+    control<QPushButton>(&window, "Process_files")->click();
+    ASSERT_EQ(window.asked.size(), 1u);
+    EXPECT_TRUE(window.asked.front().contains(QLatin1String(c.said)))
+        << window.asked.front().toStdString();
+    EXPECT_EQ(window.progresslinecount(), lines);  // no run
+  }
 }
 
 TEST_F(ExportTest, RefusesAFileOfTheRunAndWritesNothing) {

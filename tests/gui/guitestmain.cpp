@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The pictures of the window on a dark desktop (scripts/screenshots.sh).
   if (qEnvironmentVariableIsSet("TAVIX_DARK")) tavix::usedarkpalette();
+  // And in the desktop's font at another size (TAVIX_FONT_POINTS, say 11).
+  if (const int points = qEnvironmentVariableIntValue("TAVIX_FONT_POINTS"); points > 0) {
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    QApplication::setFont(font);
+  }
   ::testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
   const QByteArray used = qgetenv("QT_QPA_PLATFORM");

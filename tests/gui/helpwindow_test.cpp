@@ -12,6 +12,7 @@
 #include <string>
 
 #include "helpwindow.h"
+#include "testwindow.h"
 #include "support/tempdir.h"
 
 namespace tavix {
@@ -125,8 +126,30 @@ TEST(HelpWindow, ShowsContentsFindsTextAndFitsTheScreen) {
   QTest::keyClick(findtext, Qt::Key_Return);
   EXPECT_GT(text->textCursor().selectionStart(), first);
   EXPECT_TRUE(viewer.find("user guide"));  // letter case aside
+  // A search that fails leaves the text where it was.
+  const int at = text->textCursor().selectionStart();
   EXPECT_FALSE(viewer.find("no such words in the guide"));
+  EXPECT_EQ(text->textCursor().selectionStart(), at);
   EXPECT_TRUE(viewer.isVisible());  // Enter in the search bar does not close it
+}
+
+// Help opens from the window sized to the guide and wholly on the screen:
+// Close is never past its edge.
+TEST(HelpWindow, OpensFromTheWindowWhollyOnTheScreen) {
+  TempDir dir;
+  std::filesystem::copy_file(TAVIX_HELP_FILE, dir.path() + "tavix.hlp");
+  TestWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.Help1Click();
+  auto* help = window.findChild<THelpWindow*>();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  const QRect area = help->screen()->availableGeometry();
+  EXPECT_TRUE(area.contains(help->frameGeometry()))
+      << help->frameGeometry().x() << "," << help->frameGeometry().y() << " "
+      << help->frameGeometry().width() << "x" << help->frameGeometry().height();
+  help->close();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Results view after real runs through the window: its table is the
 // profile table of the results file, its words are the file's lists, and the
 // text shows each word in the colour of the list the file puts it in.
+#include "beyondtab.h"
 #include "resultsview.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +363,7 @@ TEST(ResultsView, SavesScreenshotsWhenAsked) {
   pages->setCurrentIndex(3);
   shoot("results-texts.png");
   pages->setCurrentIndex(4);
+  QTRY_VERIFY_WITH_TIMEOUT(control<TBeyondTab>(&window, "BeyondPage")->loaded(), 60000);
   shoot("results-beyond.png");
 }
 

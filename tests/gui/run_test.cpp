@@ -132,6 +132,26 @@ TEST(WindowRun, EmptyFileListIsAnnouncedAndTheWindowGoesOn) {
   EXPECT_TRUE(window.errors.empty());
 }
 
+// More than 64 files in one run: the box says the way round, BatchFiles.
+TEST(WindowRun, MoreThan64FilesPointsToBatchFiles) {
+  TempDir dir;
+  copyfixtures(dir);
+  QString files;
+  for (int i = 0; i < 65; ++i) {
+    const std::string name = "t" + std::to_string(i) + ".txt";
+    dir.write(name, "the river\r\n");
+    files += QString::fromStdString(name) + "\n";
+  }
+  TestWindow window;
+  window.setfiletext(files);
+  window.chosen = {{"results"}};
+  window.Save1Click();
+  clickprocess(window);
+  ASSERT_FALSE(window.asked.empty());
+  EXPECT_TRUE(window.asked.front().startsWith("More than 64 files selected"));
+  EXPECT_TRUE(window.asked.front().contains("Tick BatchFiles")) << window.asked.front().toStdString();
+}
+
 // A run that cannot start leaves the results of the run before in the view,
 // and Export with them: their results file is as it was.
 TEST(WindowRun, ARunThatCannotStartKeepsTheResultsBefore) {

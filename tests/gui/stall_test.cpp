@@ -85,7 +85,9 @@ TEST(EventLoop, NeverStallsOnTheBeyondPageOrAnExport) {
   beyond->load();
   QTRY_VERIFY_WITH_TIMEOUT(beyond->loaded(), 120000);
   EXPECT_FALSE(beyond->words().empty());
-  EXPECT_LE(meter.longest(), kLongestStallMs) << "the Beyond level page";
+  const qint64 page = meter.longest();
+  RecordProperty("beyond_page_longest_stall_ms", static_cast<int>(page));
+  EXPECT_LE(page, kLongestStallMs) << "the Beyond level page";
 
   for (const char* name : {"large.xlsx", "large.json"}) {
     SCOPED_TRACE(name);
@@ -94,7 +96,9 @@ TEST(EventLoop, NeverStallsOnTheBeyondPageOrAnExport) {
     window.findChild<QAction*>("Export1")->trigger();
     EXPECT_TRUE(window.errors.empty());
     EXPECT_TRUE(dir.exists(name));
-    EXPECT_LE(meter.longest(), kLongestStallMs) << "the export";
+    const qint64 stall = meter.longest();
+    RecordProperty(std::string(name) + "_longest_stall_ms", static_cast<int>(stall));
+    EXPECT_LE(stall, kLongestStallMs) << "the export";
   }
 }
 
