@@ -790,11 +790,14 @@ BeyondCount beyondcount(const ProfileData& profile, int32_t level) {
   BeyondCount c;
   const auto lists = static_cast<int32_t>(profile.lists.size());
   c.level = level < 0 || level > lists ? lists : level;
-  for (const ProfileEntry& e : profile.types) {
-    if (!counted(e.list) || e.list <= c.level) continue;
-    ++c.types;
-    c.tokens += e.freq;
+  // From the profile rows, which a run keeps even when it keeps no word,
+  // and whose totals stay exact where a word's count saturates.
+  for (int32_t n = c.level + 1; n <= lists; ++n) {
+    c.types += profile.lists[static_cast<std::size_t>(n - 1)].types;
+    c.tokens += profile.lists[static_cast<std::size_t>(n - 1)].tokens;
   }
+  c.types += profile.others.types;
+  c.tokens += profile.others.tokens;
   return c;
 }
 
