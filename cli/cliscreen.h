@@ -31,6 +31,7 @@ class CliScreen final : public Screen {
   bool wait = false;  // a busy folder is waited for (--wait)
   TextEncoding encoding = TextEncoding::kAuto;  // --encoding
   bool utf8output = false;                      // --output-encoding utf-8
+  int64_t memory = -1;                          // --memory; -1 for the default
   std::string resultslabel;
 
   void setbox(Box box, bool on) { boxes[static_cast<std::size_t>(box)] = on; }
@@ -52,6 +53,7 @@ class CliScreen final : public Screen {
   bool checked(Box box) const override { return boxes[static_cast<std::size_t>(box)]; }
   TextEncoding textencoding() const override { return encoding; }
   bool utf8results() const override { return utf8output; }
+  int64_t memorybudget() const override { return memory; }
   void setresultslabel(const std::string& text) override { resultslabel = text; }
   int progresslinecount() const override { return static_cast<int>(progress_.size()); }
   std::string progressline(int i) const override { return progress_[static_cast<std::size_t>(i)]; }

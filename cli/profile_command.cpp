@@ -14,6 +14,7 @@
 #include "base/filecommit.h"
 #include "base/fileerror.h"
 #include "base/fileops.h"
+#include "base/textutil.h"
 #include "cliscreen.h"
 #include "commands.h"
 #include "options.h"
@@ -42,6 +43,8 @@ struct SortName {
 };
 
 // The one table of --sort names, used by the parser, the help and the error.
+constexpr int64_t kMostMemory = int64_t{1} << 40;  // --memory 1024G
+
 constexpr SortName kSortNames[] = {
     {"alpha", SortOrder::kAlpha},
     {"freq", SortOrder::kFreq},
@@ -84,6 +87,7 @@ struct ProfileOptions {
   bool ignoreangle = false;
   TextEncoding encoding = TextEncoding::kAuto;
   bool utf8results = false;
+  int64_t memory = -1;  // --memory; -1 for the default
   bool update = false;
   bool zero = false;
   bool mark = false;
@@ -117,6 +121,7 @@ enum Id : std::size_t {
   kZero,
   kMark,
   kOverwrite,
+  kMemory,
   kFigures,  // the options of figureoptions(), in their order
   kYes = kFigures + 6,
   kNo,
@@ -148,6 +153,9 @@ std::vector<Option> profileoptions() {
       {"zero", 0, nullptr, "with --update: write the counts of the run alone"},
       {"mark", 0, nullptr, "write a marked copy FILE.mrk of every text"},
       {"overwrite", 0, nullptr, "replace marked copies without asking"},
+      {"memory", 0, "SIZE", "keep words past the first 179,999 in SIZE of memory (such as 64M, "
+                            "2G; 0 to 1024G; default a quarter of the memory, at most 2G), "
+                            "the rest in tree.dvp"},
       figureoptions()[0],
       figureoptions()[1],
       figureoptions()[2],
@@ -193,6 +201,13 @@ std::string takeoption(std::size_t id, const std::string& value, const std::stri
       break;
     case kEncoding:
       return takeencoding(value, as, opts.encoding);
+    case kMemory:
+      if (!parsebytesize(value, opts.memory) || opts.memory > kMostMemory) {
+        opts.memory = -1;
+        return "invalid memory size '" + value + "' for option '" + as +
+               "' (a size such as 64M or 2G, at most 1024G)";
+      }
+      break;
     case kOutputEncoding: {
       TextEncoding output = TextEncoding::kAuto;
       if (!findencoding(value, output) || output == TextEncoding::kAuto) {
@@ -300,6 +315,7 @@ void setboxes(const ProfileOptions& opts, CliScreen& screen) {
   screen.setbox(Box::Overwrite, opts.overwrite);
   screen.encoding = opts.encoding;
   screen.utf8output = opts.utf8results;
+  screen.memory = opts.memory;
   screen.quiet = opts.quiet;
   screen.wait = opts.wait;
   screen.answer = opts.yes ? Answer::kYes : (opts.no ? Answer::kNo : Answer::kAsk);

@@ -85,7 +85,7 @@ _tavix_cli() {
         -o | --results | --stop-list | --known | --export)
           _tavix_cli_files "$cur" "$folder"
           return ;;
-        -n | --lists | --coverage | --beyond)
+        -n | --lists | --coverage | --beyond | --memory)
           return ;;
         --sort)
           COMPREPLY=($(compgen -W 'alpha freq range none' -- "$cur"))
@@ -100,7 +100,7 @@ _tavix_cli() {
       options='-o --results -n --lists --no-list1 --no-list2 --no-list3 --no-forms
         --no-numbers --no-others --sort --batch --stop-list --ignore-angle --encoding
         --output-encoding --update --zero
-        --mark --overwrite --export --coverage --known --beyond --force --csv-excel
+        --mark --overwrite --memory --export --coverage --known --beyond --force --csv-excel
         -y --yes --no -q --quiet --wait -C --directory -h --help'
       # After "--" every word is a file.
       local i

@@ -21,6 +21,7 @@ void copyboxes(const Screen& screen, RunSettings& settings) {
   settings.Ignore_Angle = screen.checked(Box::Ignore_Angle);
   settings.textencoding = screen.textencoding();
   settings.utf8results = screen.utf8results();
+  settings.memory = screen.memorybudget();
 }
 
 }  // namespace tavix

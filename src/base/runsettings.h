@@ -38,6 +38,10 @@ struct RunSettings {
   // Text encoding: how texts, base lists, the stop list and tavix.txt are read.
   TextEncoding textencoding = TextEncoding::kAuto;
   bool utf8results = false;  // Write results as UTF-8: the results file in UTF-8
+  // Memory for words: bytes of the word records past the first 179,999 kept
+  // in memory before they go to tree.dvp; -1 for the default (a quarter of
+  // the machine's memory, at most 2 GB).
+  int64_t memory = -1;
 
   // Whether any of lists 1-3 is on; with none on no list at all is read.
   [[nodiscard]] bool baselistson() const { return Basewrd1_on || Basewrd2_on || Basewrd3_on; }

@@ -46,6 +46,9 @@ class Screen {
   virtual TextEncoding textencoding() const { return TextEncoding::kAuto; }
   // The box "Write results as UTF-8".
   virtual bool utf8results() const { return false; }
+  // The memory setting: bytes of word records past the first 179,999 kept in
+  // memory (RunSettings::memory); -1 for the default.
+  virtual int64_t memorybudget() const { return -1; }
 
   // The label under "File to save results in" (Label4).
   virtual void setresultslabel(const std::string& text) = 0;

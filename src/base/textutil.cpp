@@ -1,6 +1,7 @@
 #include "base/textutil.h"
 
 #include <charconv>
+#include <climits>
 
 namespace tavix {
 namespace {
@@ -46,6 +47,30 @@ std::string_view trimcontrol(std::string_view text) {
   while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
   return text.substr(b, e - b);
+}
+
+bool parsebytesize(std::string_view text, int64_t& bytes) {
+  std::size_t i = 0;
+  int64_t v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (i == 13) return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  if (i == 0) return false;
+  int shift = 0;
+  if (i < text.size()) {
+    switch (text[i]) {
+      case 'K': case 'k': shift = 10; break;
+      case 'M': case 'm': shift = 20; break;
+      case 'G': case 'g': shift = 30; break;
+      default: return false;
+    }
+    ++i;
+    if (i < text.size() && (text[i] == 'B' || text[i] == 'b')) ++i;
+  }
+  if (i != text.size() || v > (INT64_MAX >> shift)) return false;
+  bytes = v << shift;
+  return true;
 }
 
 bool parseint32(std::string_view text, int32_t& value) {

@@ -33,6 +33,13 @@ void uppercase(std::string& text);
 // leaves value unchanged.
 [[nodiscard]] bool parseint32(std::string_view text, int32_t& value);
 
+// Converts a size in bytes such as "64M" to a number. Accepted: 1 to 13
+// decimal digits, then nothing (bytes) or one of the letters K, M, G (either
+// case: 1024, 1024^2, 1024^3 bytes), optionally followed by "B" or "b".
+// Nothing else, not even a blank; a size past 2^63 - 1 bytes fails. Returns false on failure and leaves bytes
+// unchanged. Example: "512k" is 524288, "2G" 2147483648, "64MB" 67108864.
+[[nodiscard]] bool parsebytesize(std::string_view text, int64_t& bytes);
+
 // text followed by blanks up to width; a longer text comes back whole.
 [[nodiscard]] std::string padright(std::string_view text, std::size_t width);
 // text preceded by "0" characters up to width; a longer text comes back whole.

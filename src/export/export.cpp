@@ -953,6 +953,7 @@ void writebook(const std::vector<Table>& tables, const std::string& name,
                const RunControl* control) {
   ExportFile file(name);
   writexlsx(tables, file.path(), file.folder(), name, control);
+#ifndef TAVIX_WEB
   const int in = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throwfileerror("read", name);
   std::string data;
@@ -972,6 +973,7 @@ void writebook(const std::vector<Table>& tables, const std::string& name,
   }
   ::close(in);
   if (!zipiswhole(data)) throw FileError("write", name, "the workbook written is not whole");
+#endif
   file.publish();
 }
 

@@ -239,7 +239,7 @@ void initrun(RunState& rs) {
   rs.scratch.writer.attach(createscratch(kScratchName), kScratchName);
   rs.scratch.open = true;
 
-  storereset(rs.store);
+  storereset(rs.store, rs.settings.memory);
   rs.counters = RunCounters{};
   rs.chartable = loadchartable(progdir, rs.settings.textencoding, &rs.control);
   rs.classesread = ReadFile{};

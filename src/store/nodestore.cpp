@@ -16,148 +16,7 @@
 
 namespace tavix {
 
-// The chunks of tree.dvp records read lately, so that a walk or a sort that
-// goes along the file reads it a chunk at a time, not a record at a time.
-class DiskChunks final {
- public:
-  static constexpr int32_t kRecords = 64;  // records of a chunk
-  static constexpr int kKept = 32;         // chunks kept
-
-  // Node n's record: in its chunk when that is kept, or read with its chunk
-  // when a read lately was near it (a walk along the file); otherwise read
-  // alone into spare. nullptr when n was never written.
-  const TWordNode* find(NodeStore& store, int32_t n, TWordNode& spare) {
-    Chunk* chunk = kept(store, n);
-    const bool near = isnear(n);
-    recent_[recentat_++ % kRecent] = n;
-    if (chunk == nullptr && !near) {
-      const off_t at = static_cast<off_t>(recordof(store, n)) * static_cast<off_t>(sizeof(TWordNode));
-      if (readat(store.treefd, &spare, sizeof spare, at, kTreeName) < sizeof spare) return nullptr;
-      return &spare;
-    }
-    if (chunk == nullptr) chunk = &load(store, n);
-    const int32_t r = recordof(store, n);
-    if ((chunk->valid >> (r % kRecords) & 1u) == 0) return nullptr;
-    return &chunk->records[r % kRecords];
-  }
-  // Node n's record to be written, when its chunk is kept (nullptr if not).
-  TWordNode* forwrite(NodeStore& store, int32_t n) {
-    Chunk* chunk = kept(store, n);
-    if (chunk == nullptr) return nullptr;
-    const int32_t r = recordof(store, n);
-    chunk->valid |= uint64_t{1} << (r % kRecords);
-    chunk->dirty = true;
-    return &chunk->records[r % kRecords];
-  }
-  void flush(NodeStore& store) {
-    for (Chunk& chunk : chunks_) writeback(store, chunk);
-  }
-  // Node n's record when its chunk is kept and holds it; nullptr otherwise
-  // (the file holds it then). Reads only.
-  const TWordNode* keptrecord(const NodeStore& store, int32_t n) const {
-    const int32_t r = recordof(store, n);
-    for (const Chunk& chunk : chunks_) {
-      if (chunk.number == r / kRecords && (chunk.valid >> (r % kRecords) & 1u) != 0) {
-        return &chunk.records[r % kRecords];
-      }
-    }
-    return nullptr;
-  }
-
- private:
-  struct Chunk {
-    int32_t number = -1;  // records number * kRecords and on; -1 for none
-    bool dirty = false;   // changed since it was read
-    uint64_t valid = 0;   // bit i: record i is in the file or written here
-    uint64_t used = 0;    // when it was last used
-    TWordNode records[kRecords];
-  };
-
-  static int32_t recordof(const NodeStore& store, int32_t n) { return n - store.cachelimit; }
-
-  // Whether one of the last reads was within a quarter of a chunk of n: a
-  // chunk read pays when it serves a few records at least.
-  bool isnear(int32_t n) const {
-    for (const int32_t r : recent_) {
-      if (r - n < kNear && n - r < kNear) return true;
-    }
-    return false;
-  }
-
-  Chunk* kept(const NodeStore& store, int32_t n) {
-    const int32_t number = recordof(store, n) / kRecords;
-    if (last_ != nullptr && last_->number == number) {
-      last_->used = ++clock_;
-      return last_;
-    }
-    for (Chunk& chunk : chunks_) {
-      if (chunk.number == number) {
-        chunk.used = ++clock_;
-        last_ = &chunk;
-        return &chunk;
-      }
-    }
-    return nullptr;
-  }
-
-  Chunk& load(NodeStore& store, int32_t n) {
-    Chunk* oldest = &chunks_[0];
-    for (Chunk& chunk : chunks_) {
-      if (chunk.used < oldest->used) oldest = &chunk;
-    }
-    writeback(store, *oldest);
-    oldest->number = -1;
-    const int32_t number = recordof(store, n) / kRecords;
-    const off_t at = static_cast<off_t>(number) * kRecords * static_cast<off_t>(sizeof(TWordNode));
-    const std::size_t got =
-        readat(store.treefd, oldest->records, sizeof oldest->records, at, kTreeName) /
-        sizeof(TWordNode);
-    oldest->valid = got >= kRecords ? ~uint64_t{0} : (uint64_t{1} << got) - 1;
-    oldest->valid &= number == 0 ? ~uint64_t{1} : ~uint64_t{0};  // record 0 is no node
-    oldest->number = number;
-    oldest->dirty = false;
-    oldest->used = ++clock_;
-    last_ = oldest;
-    return *oldest;
-  }
-
-  // Writes the chunk's records back, each run of records in the file or
-  // written here in one go.
-  static void writeback(NodeStore& store, Chunk& chunk) {
-    if (chunk.number < 0 || !chunk.dirty) return;
-    for (int first = 0; first < kRecords;) {
-      if ((chunk.valid >> first & 1u) == 0) {
-        ++first;
-        continue;
-      }
-      int end = first;
-      while (end < kRecords && (chunk.valid >> end & 1u) != 0) ++end;
-      const off_t at = (static_cast<off_t>(chunk.number) * kRecords + first) *
-                       static_cast<off_t>(sizeof(TWordNode));
-      writeat(store.treefd, &chunk.records[first],
-              static_cast<std::size_t>(end - first) * sizeof(TWordNode), at, kTreeName);
-      first = end;
-    }
-    chunk.dirty = false;
-  }
-
-  static constexpr int kRecent = 4;
-  static constexpr int32_t kNear = kRecords / 4;
-
-  Chunk chunks_[kKept];
-  Chunk* last_ = nullptr;  // the chunk used last
-  uint64_t clock_ = 0;
-  int32_t recent_[kRecent] = {INT32_MIN / 2, INT32_MIN / 2, INT32_MIN / 2, INT32_MIN / 2};
-  unsigned recentat_ = 0;  // where the next read goes in recent_
-};
-
 namespace {
-
-// Byte offset of node n (> cachelimit) in tree.dvp.
-off_t diskoffset(const NodeStore& store, int32_t n) {
-  return static_cast<off_t>(static_cast<int64_t>(n) - store.cachelimit) *
-         static_cast<off_t>(sizeof(TWordNode));
-}
 
 // Closes tree.dvp if open; treefd and treeopen are cleared even when the
 // close fails. Throws FileError on a failed close.
@@ -186,15 +45,16 @@ TWordNode makeblanknode() {
   return b;
 }
 
-void storereset(NodeStore& store) {
+void storereset(NodeStore& store, int64_t budget) {
   store.wordorder = {};
-  store.chunks.reset();
   store.index.reset();
   store.indexing = true;
   store.waiting = false;
+  store.overflow.release();
   closetreefd(store);
   store.treefd = createscratch(kTreeName);
   store.treeopen = true;
+  store.overflow.reset(budget);
 
   store.nodecount = 0;
   store.depth = 0;
@@ -251,22 +111,10 @@ void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* de
                    const char* whereami) {
   const int32_t last = first + (count - 1);
   if (last > store.nodecount) nodefatal(store, whereami, std::max(first, store.nodecount + 1));
+  if (!store.treeopen) throw FileError("read", kTreeName, "the file is not open");
   if (store.waiting) settlewaiting(store);
-  if (store.index) {
-    // The index writes tree.dvp itself: nothing is kept meanwhile.
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TWordNode);
-    if (readat(store.treefd, dest, bytes, diskoffset(store, first), kTreeName) < bytes) {
-      throw FileError("read", kTreeName, "record " + std::to_string(last) + " is missing");
-    }
-  } else {
-    if (!store.chunks) store.chunks = std::make_unique<DiskChunks>();
-    for (int32_t i = 0; i < count; ++i) {
-      const TWordNode* record = store.chunks->find(store, first + i, dest[i]);
-      if (record == nullptr) {
-        throw FileError("read", kTreeName, "record " + std::to_string(first + i) + " is missing");
-      }
-      if (record != &dest[i]) dest[i] = *record;
-    }
+  if (!store.overflow.read(store.treefd, first - store.cachelimit, count, dest)) {
+    throw FileError("read", kTreeName, "record " + std::to_string(last) + " is missing");
   }
   for (int32_t i = 0; i < count; ++i) {
     if (!isnodeof(store, dest[i], first + i)) nodefatal(store, whereami, first + i);
@@ -277,12 +125,7 @@ void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* de
 void peeknode(const NodeStore& store, int32_t n, TWordNode& dest) {
   if (n < 1 || n > store.nodecount || store.waiting) nodefatal(store, "peeknode", n);
   if (n > store.cachelimit) {
-    // A chunk the store keeps may hold changes not yet in the file.
-    if (const TWordNode* kept = store.chunks ? store.chunks->keptrecord(store, n) : nullptr) {
-      dest = *kept;
-      return;
-    }
-    if (readat(store.treefd, &dest, sizeof dest, diskoffset(store, n), kTreeName) < sizeof dest) {
+    if (!store.overflow.peek(store.treefd, n - store.cachelimit, dest)) {
       throw FileError("read", kTreeName, "record " + std::to_string(n) + " is missing");
     }
     return;
@@ -297,12 +140,13 @@ void peeknode(const NodeStore& store, int32_t n, TWordNode& dest) {
 
 const TWordNode& viewdisknode(NodeStore& store, int32_t n, TWordNode& spare,
                               const char* whereami) {
-  if (store.index || n > store.nodecount) {
+  if (n > store.nodecount) {
     readdisknode(store, n, spare, whereami);
     return spare;
   }
-  if (!store.chunks) store.chunks = std::make_unique<DiskChunks>();
-  const TWordNode* record = store.chunks->find(store, n, spare);
+  if (!store.treeopen) throw FileError("read", kTreeName, "the file is not open");
+  if (store.waiting) settlewaiting(store);
+  const TWordNode* record = store.overflow.find(store.treefd, n - store.cachelimit);
   if (record == nullptr) {
     throw FileError("read", kTreeName, "record " + std::to_string(n) + " is missing");
   }
@@ -321,17 +165,15 @@ const TWordNode& lookatnode(NodeStore& store, int32_t n, TWordNode& spare, const
 }
 
 void flushdisknodes(NodeStore& store) {
-  if (store.chunks) store.chunks->flush(store);
+  if (store.treeopen) store.overflow.flush(store.treefd);
 }
 
 void writedisknode(NodeStore& store, int32_t n, const TWordNode& node) {
+  if (!store.treeopen) throw FileError("write", kTreeName, "the file is not open");
   if (store.waiting) settlewaiting(store);
-  TWordNode* kept = !store.index && store.chunks ? store.chunks->forwrite(store, n) : nullptr;
-  TWordNode copy;
-  TWordNode& record = kept != nullptr ? *kept : copy;
-  std::memcpy(&record, &node, sizeof record);
-  record.nodenum = n;
-  if (kept == nullptr) writeat(store.treefd, &copy, sizeof copy, diskoffset(store, n), kTreeName);
+  TWordNode* record = store.overflow.forwrite(store.treefd, n - store.cachelimit);
+  std::memcpy(record, &node, sizeof *record);
+  record->nodenum = n;
   ++store.diskwrites;
 }
 
@@ -369,7 +211,7 @@ void releasepages(NodeStore& store) {
 void closetree(NodeStore& store) {
   // Waiting changes and kept records are of a file that goes now.
   store.wordorder = {};
-  store.chunks.reset();
+  store.overflow.release();
   store.index.reset();
   store.indexing = false;
   store.waiting = false;

@@ -1,8 +1,12 @@
 // The node store: node numbers 1..179999 in memory pages of 3001 records
 // (slots 0..2999 used), higher numbers in the overflow file tree.dvp (record
 // n - 179999 at byte offset (n - 179999) * 316; record 0 never written).
+// The overflow records stay in memory while they fit the run's memory
+// budget and go to tree.dvp a block at a time past it (store/overflow.h).
 // Every transfer is counted in the store's cachereads, cachewrites, diskreads
-// and diskwrites, which the statistics of the results file print.
+// and diskwrites, which the statistics of the results file print: a read or
+// write of an overflow node counts as a disk transfer wherever its record
+// lies at the time.
 //
 // While the texts are scanned, the word trees are also kept in a compact
 // index (store/wordindex.h); changes it makes to records may wait in
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "store/overflow.h"
 #include "store/wordnode.h"
 
 namespace tavix {
@@ -32,7 +37,6 @@ constexpr int kFirstRoot = 65;           // tree roots exist for codes 65..255
 using Roots = std::array<int32_t, 256>;  // by first character code; 65..255 used
 
 class WordIndex;
-class DiskChunks;
 
 // The word store of a run: the nodes, the roots of the trees built in them,
 // and the count of every node transfer.
@@ -61,7 +65,7 @@ struct NodeStore {
   std::unique_ptr<WordIndex> index;  // the scan's index of the word trees; null when not kept
   bool indexing = false;             // the store is fresh enough to start the index
   bool waiting = false;              // the index holds changes not yet in the records
-  std::unique_ptr<DiskChunks> chunks;  // tree.dvp records read lately (when no index is kept)
+  OverflowRecords overflow;          // tree.dvp's records, in memory up to the budget
   // The word nodes in word order (trees 65..255), as the index left them when
   // it was released; empty when not known (or no longer true: a word tree
   // changed since).
@@ -87,14 +91,15 @@ class NodeFatalError final : public std::runtime_error {
 [[nodiscard]] TWordNode makeblanknode();
 
 // Store reset (part of initrun): closes tree.dvp if open and creates it anew
-// (empty) in the current directory; nodecount, depth and the four transfer
+// (empty) in the current directory, its records to be kept in budget bytes
+// of memory (below 0: defaultmemorybudget()); nodecount, depth and the four transfer
 // counters := 0; both grown flags false; every root -1; blanknode set up;
 // page 0 allocated and filled with blanknode; toppage 0; cachelimit 179999.
 // Pages above 0 left from an earlier run are released, and so are an index
 // (its waiting changes are dropped) and the tree.dvp records kept; indexing
 // true. Throws FileError when
 // the old tree.dvp cannot be closed or the new one cannot be created.
-void storereset(NodeStore& store);
+void storereset(NodeStore& store, int64_t budget = -1);
 
 // The fatal node error: throws NodeFatalError with the message "whereami: " +
 // whereami + "list_ptr: " + n + "depth: " + depth (no separators). tree.dvp
@@ -106,29 +111,29 @@ void storereset(NodeStore& store);
 void settlewaiting(NodeStore& store);
 
 // Out-of-line halves of readnode/writenode for the overflow file: record
-// n - cachelimit of tree.dvp. Without an index, the store keeps the chunks of
-// 64 records read lately (32 of them, 632 KB) and writes a changed chunk
-// back when it makes room for another, or at flushdisknodes; a record of a
-// chunk not kept is written at once. readdisknode fails
+// n - cachelimit of tree.dvp, in store.overflow (in memory, or brought back
+// from the file with its block); with tree.dvp closed both throw FileError
+// ("read"/"write", "tree.dvp"). readdisknode fails
 // fatally for n above nodecount and for a record that is not a node of this
 // store: its number is not n, a link is neither -1 nor in 1..nodecount, its
 // balance is not -1, 0 or +1, or its word is longer than 30. Both throw
 // FileError ("read"/"write", "tree.dvp") on an error or a short transfer.
 void readdisknode(NodeStore& store, int32_t n, TWordNode& dest, const char* whereami);
 void writedisknode(NodeStore& store, int32_t n, const TWordNode& node);
-// Reads nodes first .. first + count - 1 (all above cachelimit) into dest in
-// one transfer, each checked and counted as readdisknode does.
+// Reads nodes first .. first + count - 1 (all above cachelimit) into dest,
+// each checked and counted as readdisknode does.
 void readdisknodes(NodeStore& store, int32_t first, int32_t count, TWordNode* dest,
                    const char* whereami);
-// readdisknode without the copy where the record's chunk is kept (no index):
-// the reference is good until the store is next read or written.
+// readdisknode without the copy: the record where the store keeps it,
+// good until the store is next read or written.
 const TWordNode& viewdisknode(NodeStore& store, int32_t n, TWordNode& spare, const char* whereami);
+// Writes the overflow records kept in memory to tree.dvp, so that the file
+// holds them all (they stay in memory too). Throws FileError.
+void flushdisknodes(NodeStore& store);
 // viewnode without counting: for a caller that has counted the read
 // already, or copies records for its own bookkeeping. Requires 1 <= n <=
 // nodecount (a broken store is still the fatal node error).
 const TWordNode& lookatnode(NodeStore& store, int32_t n, TWordNode& spare, const char* whereami);
-// Writes the changed records the store keeps to tree.dvp. Throws FileError.
-void flushdisknodes(NodeStore& store);
 // Allocates page p (0 <= p < 60) for writenode unless it is already there,
 // fills it with blanknode and raises toppage to p.
 void allocatepage(NodeStore& store, int32_t p);
@@ -156,9 +161,9 @@ inline void readnode(NodeStore& store, int32_t n, TWordNode& dest, const char* w
   ++store.cachereads;
 }
 
-// Node n as readnode would copy it, counted as one read, without the copy
-// where it can: a memory node is given in its page, a tree.dvp node in the
-// chunk the store keeps, or read into spare. The reference is good until
+// Node n as readnode would copy it, counted as one read, without the copy:
+// a memory node is given in its page, a tree.dvp node in the block of
+// store.overflow that holds it. The reference is good until
 // the store is next read or written.
 inline const TWordNode& viewnode(NodeStore& store, int32_t n, TWordNode& spare,
                                  const char* whereami) {
@@ -206,7 +211,7 @@ inline void putmemorynode(NodeStore& store, int32_t n, const TWordNode& node) {
 
 // An observer's read: copies node n into dest without counting a transfer,
 // so that showing a run's results afterwards leaves the printed statistics
-// as they are. Reads only (a tree.dvp record from a chunk the store keeps,
+// as they are. Reads only (a tree.dvp record from the block the store keeps,
 // else from the file); never allocates a page. Requires 1 <= n <= nodecount
 // with the pages not yet released and no change of the scan waiting; anything
 // else is the fatal node error ("peeknode"). A failing read of tree.dvp
@@ -220,7 +225,8 @@ void releasepages(NodeStore& store);
 
 // Closes tree.dvp if open (treefd -1, treeopen false) and deletes the file
 // tree.dvp of the current directory if it exists; an index is released and
-// its waiting changes dropped, and so are the records kept. Throws FileError on a failed close or delete
+// its waiting changes dropped, and the records kept in memory are given
+// back. Throws FileError on a failed close or delete
 // (the file is still deleted after a failed close).
 void closetree(NodeStore& store);
 

@@ -21,10 +21,6 @@ TWordNode& memoryrecord(NodeStore& store, int32_t n) {
   return store.pages[static_cast<std::size_t>(n / kPageNodes)][n % kPageNodes];
 }
 
-off_t recordoffset(int32_t n, int32_t base) {
-  return static_cast<off_t>(n - base) * static_cast<off_t>(sizeof(TWordNode));
-}
-
 // Eight bytes from p as a big-endian number: comparing two of them compares
 // the bytes as unsigned values, first byte first.
 inline uint64_t bigendian64(const uint8_t* p) {
@@ -331,6 +327,8 @@ void WordIndex::bump(NodeStore& store, int32_t n, int slot, uint32_t count) {
     record = &memoryrecord(store, n);
   } else if (isfresh(n)) {
     record = &fresh(n);
+  } else {
+    record = store.overflow.keptforwrite(n - base_);
   }
   if (record != nullptr) {
     addto(record->freq, count);
@@ -366,12 +364,12 @@ void WordIndex::relink(NodeStore& store, int32_t n) {
     store.waiting = true;
     return;
   }
-  if (isfresh(n)) {
+  TWordNode* record = isfresh(n) ? &fresh(n) : store.overflow.keptforwrite(n - base_);
+  if (record != nullptr) {
     const IndexEntry& e = entry(n);
-    TWordNode& record = fresh(n);
-    record.bal = e.bal;
-    record.left = e.left;
-    record.right = e.right;
+    record->bal = e.bal;
+    record->left = e.left;
+    record->right = e.right;
     return;
   }
   const auto bit = static_cast<std::size_t>(n - base_);
@@ -396,8 +394,7 @@ void WordIndex::append(NodeStore& store, int32_t n, const TWordNode& record) {
 
 void WordIndex::writefresh(NodeStore& store) {
   if (freshcount_ == 0) return;
-  writeat(store.treefd, fresh_.get(), static_cast<std::size_t>(freshcount_) * sizeof(TWordNode),
-          recordoffset(freshfirst_, base_), kTreeName);
+  store.overflow.write(store.treefd, freshfirst_ - base_, freshcount_, fresh_.get());
   freshcount_ = 0;
 }
 
@@ -466,9 +463,8 @@ void WordIndex::writewaitingdisk(NodeStore& store) {
     int32_t last = first;
     for (const Add* a = add; a != addend && nodeof(a) <= reach; ++a) last = nodeof(a);
     for (int32_t r = relinked; r <= reach; r = nextrelinked(r + 1)) last = std::max(last, r);
-    const std::size_t bytes = static_cast<std::size_t>(last - first + 1) * sizeof(TWordNode);
-    const off_t offset = recordoffset(first, base_);
-    if (readat(store.treefd, chunk_.get(), bytes, offset, kTreeName) < bytes) {
+    const int32_t count = last - first + 1;
+    if (!store.overflow.read(store.treefd, first - base_, count, chunk_.get())) {
       throw FileError("read", kTreeName, "record " + std::to_string(last) + " is missing");
     }
     auto recordof = [&](int32_t n) -> TWordNode& {
@@ -487,7 +483,7 @@ void WordIndex::writewaitingdisk(NodeStore& store) {
       if (slot != 0) addto(record.slot(slot), add->count);
     }
     for (; relinked <= last; relinked = nextrelinked(relinked + 1)) (void)recordof(relinked);
-    writeat(store.treefd, chunk_.get(), bytes, offset, kTreeName);
+    store.overflow.write(store.treefd, first - base_, count, chunk_.get());
   }
   if (adds != nullptr) std::memset(adds, 0, used * sizeof(Add));
   addcount_ = 0;

@@ -62,6 +62,29 @@ TEST(ParseInt32, NumberRules) {
   }
 }
 
+TEST(ParseByteSize, DigitsAndOneBinarySuffix) {
+  const struct {
+    const char* text;
+    bool ok;
+    int64_t bytes;
+  } cases[] = {
+      {"0", true, 0},           {"1000000", true, 1000000},
+      {"512k", true, 524288},   {"64M", true, 67108864},
+      {"64MB", true, 67108864}, {"2g", true, int64_t{2} << 30},
+      {"2Gb", true, int64_t{2} << 30}, {"9999999999999", true, 9999999999999},
+      {"99999999999999", false, 0},    {"8589934592G", false, 0},  // past 2^63 - 1
+      {"", false, 0},           {"M", false, 0},
+      {"-1", false, 0},         {" 64M", false, 0},
+      {"64M ", false, 0},       {"64T", false, 0},
+      {"1.5G", false, 0},       {"64BB", false, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t bytes = -7;
+    EXPECT_EQ(parsebytesize(c.text, bytes), c.ok) << c.text;
+    EXPECT_EQ(bytes, c.ok ? c.bytes : -7) << c.text;
+  }
+}
+
 TEST(Padding, NeverCuts) {
   EXPECT_EQ(padright("ab", 4), "ab  ");
   EXPECT_EQ(padright(std::string(40, 'x'), 38), std::string(40, 'x'));

@@ -464,6 +464,8 @@ TEST(ProfileCli, UsageErrorsTouchNothing) {
       {"--yes", "--no", "text1.txt"},
       {"text1.txt", "-o"},
       {"--batch=yes", "text1.txt"},
+      {"--memory", "64X", "text1.txt"},
+      {"--memory", "1025G", "text1.txt"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -481,6 +483,9 @@ TEST(ProfileCli, UsageErrorsTouchNothing) {
   // The error for --sort names every value of the table.
   TempDir dir;
   EXPECT_NE(runcli({"profile", "--sort", "size"}).err.find("alpha|freq|range|none"),
+            std::string::npos);
+  EXPECT_NE(runcli({"profile", "--memory", "-1"}).err.find(
+                "invalid memory size '-1' for option '--memory' (a size such as 64M or 2G"),
             std::string::npos);
 }
 
@@ -606,18 +611,59 @@ TEST(ProfileCli, ManyWordsOverflowToTheDisk) {
       {"big", {"--no-list1", "--no-list2", "--no-list3", "--no-others"}, ""},
       {"big_freq", {"--sort", "freq", "--no-others"}, "the cat sat on the mat the dog"},
   };
-  for (const auto& c : cases) {
+  // The same bytes whatever the memory for the overflow words: the
+  // default, 64M, and the smallest (every record but one in tree.dvp).
+  for (const char* memory : {"", "64M", "0"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.expected) + " --memory " + memory);
+      TempDir dir;
+      copyinputs(dir);
+      dir.write("big.txt", manywords(c.extra));
+      std::vector<std::string> args = {"profile", "-q", "-o", "big"};
+      if (*memory != '\0') args.insert(args.end(), {"--memory", memory});
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      args.push_back("big.txt");
+      const CliResult r = runcli(args);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_TRUE(samefile(kFixtures + "expected/" + c.expected + "/big_tavix.txt",
+                           dir.path() + "big_tavix.txt", dir.path()));
+      EXPECT_FALSE(dir.exists("tree.dvp"));
+    }
+  }
+}
+
+// A text whose new words outgrow a small memory budget part way through:
+// the records go to tree.dvp from then on and come back for every later
+// occurrence, and the results file, the marked text and the sort by
+// frequency come out byte for byte as from a run that keeps them all.
+TEST(ProfileCli, ARunPastItsMemoryBudgetGivesTheSameBytes) {
+  std::string text = manywords("");
+  // 12,000 more words past the overflow's start, then the first ones again.
+  for (int i = 0; i < 12000; ++i) {
+    text += "zq" + std::to_string(i) + (i % 10 == 9 ? "\r\n" : " ");
+  }
+  text += text.substr(0, 200000);
+  std::vector<std::string> first;
+  for (const char* memory : {"", "1M", "0"}) {
+    SCOPED_TRACE(std::string("--memory ") + memory);
     TempDir dir;
     copyinputs(dir);
-    dir.write("big.txt", manywords(c.extra));
-    std::vector<std::string> args = {"profile", "-q", "-o", "big"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
+    dir.write("big.txt", text);
+    std::vector<std::string> args = {"profile", "-q", "-y", "-o", "big", "--mark", "--sort", "freq"};
+    if (*memory != '\0') args.insert(args.end(), {"--memory", memory});
     args.push_back("big.txt");
     const CliResult r = runcli(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(samefile(kFixtures + "expected/" + c.expected + "/big_tavix.txt",
-                         dir.path() + "big_tavix.txt", dir.path()));
-    EXPECT_FALSE(dir.exists("tree.dvp"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> results =
+        masked(replaceall(readfile(dir.path() + "big_tavix.txt"), dir.path(), "{DIR}"));
+    const std::vector<std::string> marked = masked(readfile(dir.path() + "big.mrk"));
+    results.insert(results.end(), marked.begin(), marked.end());
+    ASSERT_GT(results.size(), 1000u);
+    if (first.empty()) {
+      first = results;
+    } else {
+      EXPECT_TRUE(results == first);
+    }
   }
 }
 

@@ -60,6 +60,7 @@ TEST_F(PagedStore, ResetEmptiesAStoreThatHadSpilledToDisk) {
   store.famroot[255] = 6;
   store.wordgrown = store.famgrown = true;
   ASSERT_EQ(store.toppage, 59);
+  flushdisknodes(store);
   ASSERT_EQ(dir.read("tree.dvp").size(), 4u * sizeof(TWordNode));
 
   storereset(store);
@@ -102,6 +103,8 @@ TEST_F(PagedStore, OverflowStartsAfterNode179999) {
   fillnodes(store, 180001);
   EXPECT_EQ(store.cachewrites, 179999);
   EXPECT_EQ(store.diskwrites, 2);
+  EXPECT_EQ(dir.read("tree.dvp"), "");  // in memory, within the budget
+  flushdisknodes(store);
   const std::string file = dir.read("tree.dvp");
   ASSERT_EQ(file.size(), 3 * sizeof(TWordNode));
   EXPECT_EQ(file.substr(0, sizeof(TWordNode)), std::string(sizeof(TWordNode), '\0'));
@@ -211,7 +214,9 @@ TEST_F(PagedStore, AnOverflowRecordChangedBehindTheStoreIsFatal) {
       {"LeftNegative", 308, -7, 4},               {"RightZero", 312, 0, 4},
       {"Balance", 4, 2, 1},                       {"WordLength", 5, 31, 1},
   };
-  // Each case changes a record of a part of tree.dvp not read before.
+  // Each case changes a record of a part of tree.dvp not read before; with
+  // the smallest budget every record but the last written is in the file.
+  storereset(store, 0);
   fillnodes(store, kCacheLimit + 1000);
   int32_t n = kCacheLimit;
   for (const auto& c : cases) {

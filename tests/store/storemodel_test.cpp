@@ -75,7 +75,8 @@ TEST_F(StoreModel, TreesMatchAMapAcrossTheOverflow) {
   seen.reserve(model.size());
   for (int c = kFirstRoot; c <= 255; ++c) walk(store.wordroot[static_cast<std::size_t>(c)], seen);
   ASSERT_EQ(seen.size(), model.size());
-  // Once records have been read, tree.dvp holds every overflow node.
+  // Written out, tree.dvp holds every overflow node.
+  flushdisknodes(store);
   EXPECT_EQ(dir.read("tree.dvp").size(),
             static_cast<std::size_t>(store.nodecount - kCacheLimit + 1) * sizeof(TWordNode));
   auto expected = model.begin();

@@ -27,6 +27,7 @@ struct IndexCase {
   uint32_t waitinglimit;  // its most waiting counts
   uint32_t recentwords;   // words it remembers
   int peekevery;          // read a record after every this many words (0: never)
+  int64_t budget = -1;    // memory for tree.dvp records (-1: the default)
 };
 
 void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
@@ -60,7 +61,7 @@ std::vector<std::pair<std::string, int32_t>> tokens() {
 Outcome run(const IndexCase& c) {
   TempDir dir;
   NodeStore store;
-  storereset(store);
+  storereset(store, c.budget);
   store.cachelimit = c.cachelimit;
   if (!c.index) {
     store.indexing = false;
@@ -112,9 +113,11 @@ class IndexAgainstRecords : public ::testing::TestWithParam<IndexCase> {};
 
 TEST_P(IndexAgainstRecords, LeavesTheSameRecordsAndCounts) {
   const IndexCase& c = GetParam();
+  // The records alone, all in memory: the same whatever the index's budget.
   const Outcome plain = run({"plain", c.cachelimit, false, 0, 0, 0, c.peekevery});
   const Outcome indexed = run(c);
-  EXPECT_EQ(indexed.indexgivenup, c.maxnodes < static_cast<int32_t>(plain.records.size()));
+  EXPECT_EQ(indexed.indexgivenup,
+            c.index && c.maxnodes < static_cast<int32_t>(plain.records.size()));
   EXPECT_EQ(indexed.transfers, plain.transfers);
   EXPECT_EQ(indexed.roots, plain.roots);
   ASSERT_EQ(indexed.steps, plain.steps);
@@ -133,7 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Few words remembered: they are often replaced.
                       IndexCase{"FlushesOftenAndReadsBetween", 700, true, WordIndex::kMaxNodes, 40,
                                 64, 997},
-                      IndexCase{"GivenUpWhenFull", 700, true, 2500, 40, 16, 0}),
+                      IndexCase{"GivenUpWhenFull", 700, true, 2500, 40, 16, 0},
+                      // Past a small budget tree.dvp is read and written all along: in
+                      // blocks of 12 records, and of one record (the smallest budget).
+                      IndexCase{"SmallBudget", 700, true, WordIndex::kMaxNodes,
+                                WordIndex::kAddPlaces, WordIndex::kRecentWords, 997, 316 * 800},
+                      IndexCase{"SmallestBudgetFlushingOften", 700, true, WordIndex::kMaxNodes,
+                                40, 64, 997, 0},
+                      IndexCase{"SmallestBudgetWithoutIndex", 700, false, 0, 0, 0, 997, 0}),
     [](const ::testing::TestParamInfo<IndexCase>& row) { return std::string(row.param.name); });
 
 TEST(WordIndex, StartsOnlyOnAFreshStoreAndStopsWhenNodesAreMadeWithoutIt) {
