@@ -50,12 +50,20 @@ function freename(name) {
   for (let n = 2; ; ++n) if (free(`${stem} (${n})${ext}`)) return `${stem} (${n})${ext}`;
 }
 
-async function addtexts(files) {
-  for (const f of files) {
-    const t = await readfile(f, freename(f.name.replaceAll('/', '_')));
-    state.texts.push(t);
-  }
-  showtexts();
+// Texts still being read: a run waits for them, so that a Run pressed
+// right after a pick or a drop counts every text picked.
+let reading = Promise.resolve();
+
+function addtexts(files) {
+  const done = reading.then(async () => {
+    for (const f of files) {
+      const t = await readfile(f, freename(f.name.replaceAll('/', '_')));
+      state.texts.push(t);
+    }
+    showtexts();
+  });
+  reading = done.catch(() => {});
+  return done;
 }
 
 function showtexts() {
@@ -218,6 +226,7 @@ function options() {
 
 async function run() {
   problem('');
+  await reading;
   if (state.texts.length === 0) {
     problem('No files selected for processing: add texts first.');
     return;
@@ -418,11 +427,18 @@ async function exportxlsx() {
   const data = [];
   for (const [name, bytes] of r.files) {
     const m = name.match(new RegExp(`^${state.exportstem.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}-(\\w+)\\.csv$`));
-    if (!m) continue;
+    // The long table of counts is for programs reading CSV; a workbook, as
+    // the desktop writes it, has the counts per text in its words sheet.
+    if (!m || m[1] === 'counts') continue;
     const rows = parsecsv(new TextDecoder().decode(bytes), [...kAlwaysText, ...(kTextColumns[m[1]] ?? [])]);
     sheets.push(m[1]);
-    data.push(rows.map((cells, i) => cells.map((v) => (v === '' ? null : {
-      value: v, ...(i === 0 ? { fontWeight: 'bold' } : {}),
+    // The counts per text (columns F1, F2, ...) are mostly zeros: a zero
+    // there is an empty cell, as in the desktop's workbooks.
+    const blankzero = (rows[0] ?? []).map((c) => /^F[0-9]+$/.test(c));
+    data.push(rows.map((cells, i) => cells.map((v, c) => (v === '' || (i > 0 && v === 0 && blankzero[c]) ? null : {
+      // The CSV marks a text a spreadsheet would run ("=...", "-...") with a
+      // leading quote; a workbook's text cell needs no mark.
+      value: typeof v === 'string' && /^'[=+\-@\t\r]/.test(v) ? v.slice(1) : v, ...(i === 0 ? { fontWeight: 'bold' } : {}),
       ...(typeof v === 'number' && !Number.isInteger(v) ? { format: '0.00' } : {}),
     }))));
   }
