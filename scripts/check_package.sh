@@ -270,7 +270,10 @@ if command -v lintian >/dev/null; then
     cat "$scratch/lintian.log" >&2
     fail "lintian reports a tag"
   }
-  [ ! -s "$scratch/lintian.log" ] || { cat "$scratch/lintian.log" >&2; fail "lintian reports a tag"; }
+  # lintian's own word to root, on standard error, is no tag.
+  grep -vx 'running with root privileges is not recommended!' "$scratch/lintian.log" \
+    >"$scratch/lintian.tags" || true
+  [ ! -s "$scratch/lintian.tags" ] || { cat "$scratch/lintian.tags" >&2; fail "lintian reports a tag"; }
   echo "lintian: no tag beyond the overrides"
 else
   echo "lintian is not installed: skipped"
