@@ -47,17 +47,7 @@ void TMakeHeadWord::placecontrols() {
   sentence->addWidget(text1);
   sentence->addWidget(text2);
   sentence->addWidget(FileCopyTo, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(CopyOK);
-  buttons->addWidget(CopyCancel);
-  buttons->addStretch(1);
-  auto* column = new QVBoxLayout(this);
-  column->addWidget(Title);
-  column->addSpacing(8);
-  column->addLayout(sentence);
-  column->addStretch(1);
-  column->addLayout(buttons);
-  column->setSizeConstraint(QLayout::SetMinimumSize);
+  laytooldialog(this, Title, sentence, CopyOK, CopyCancel);
 }
 
 void TMakeHeadWord::CopyOKClick() {

@@ -119,17 +119,7 @@ void TFormCopyHeadwords::placecontrols() {
     options->addWidget(w);
   }
   sentence->addLayout(options, 1, 6, Qt::AlignLeft | Qt::AlignTop);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(CopyOK);
-  buttons->addWidget(CopyCancel);
-  buttons->addStretch(1);
-  auto* column = new QVBoxLayout(this);
-  column->addWidget(Title);
-  column->addSpacing(8);
-  column->addLayout(sentence);
-  column->addStretch(1);
-  column->addLayout(buttons);
-  column->setSizeConstraint(QLayout::SetMinimumSize);
+  laytooldialog(this, Title, sentence, CopyOK, CopyCancel);
 }
 
 void TFormCopyHeadwords::CopyOKClick() {
@@ -176,4 +166,19 @@ bool TFormCopyHeadwords::confirmmove(const tavix::MoveCopyPlan& plan) {
   box.setDefaultButton(box.addButton(QMessageBox::Cancel));
   box.exec();
   return box.clickedButton() == move;
+}
+
+void laytooldialog(QDialog* dialog, QWidget* title, QLayout* sentence, QPushButton* ok,
+                   QPushButton* cancel) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  auto* column = new QVBoxLayout(dialog);
+  column->addWidget(title);
+  column->addSpacing(8);
+  column->addLayout(sentence);
+  column->addStretch(1);
+  column->addLayout(buttons);
+  column->setSizeConstraint(QLayout::SetMinimumSize);
 }

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -70,5 +71,10 @@ void fitedit(QLineEdit* edit, int chars);
 // and the reason) in a message box over dialog; used by both tool dialogs,
 // which stay open afterwards.
 void showtoolerror(QWidget* dialog, const std::exception& error);
+
+// Lays out a tool dialog: its title, the sentence of its controls, and OK
+// and Cancel at the foot; the dialog is never smaller than that needs.
+void laytooldialog(QDialog* dialog, QWidget* title, QLayout* sentence, QPushButton* ok,
+                   QPushButton* cancel);
 
 #endif  // TAVIX_GUI_MOVECOPYDIALOG_H_
